@@ -125,7 +125,7 @@ def read_blocks(path):
     A block starts with a header line and ends with 'end'.  Lines starting
     with '#' and blank lines outside blocks are ignored.  Inside a block every
     line is kept verbatim (after stripping the surrounding white space), except
-    '#'-comment lines.
+    comment lines, which there start with '# ' (grid rows never hold a space).
     """
     lines = path.read_text().splitlines()
     i = 0
@@ -144,7 +144,7 @@ def read_blocks(path):
             i += 1
             if s == "end":
                 break
-            if s.startswith("#") or not s:
+            if s.startswith("# ") or s == "#" or not s:
                 continue
             body.append(s)
         yield header, body, start
@@ -587,17 +587,15 @@ def check_set(pictures):
     # The banner's letters are pure white.
     if {c for row in pictures[147].px for c in row} != {None, 0xFFFFFF}:
         raise SourceError("banner 147 must be white letters on the key")
-    # The brick must join its own copy without a seam of transparency.
+    # The brick is laid edge to edge; a transparent pixel would show as a hole.
     brick = pictures[145]
     if any(c is None for row in brick.px for c in row):
         raise SourceError("brick 145 must be fully opaque")
     # Walking frames must differ in the lower half (the legs move).
     for a, b in ((140, 141), (143, 144)):
-        lower = lambda p: [row for row in pictures[p].px[8:]]
-        if lower(a) == lower(b):
+        if pictures[a].px[8:] == pictures[b].px[8:]:
             raise SourceError(f"walk frames {a} and {b} have the same legs")
-    # Every sprite has a 1-pixel transparent margin check is not required, but a
-    # sprite must not be empty and must not fill its whole box with ink.
+    # A sprite drawn over the background needs some ink and some transparency.
     for pid in (140, 141, 142, 143, 144, 135, 146, 136, 137):
         n = sum(c is not None for row in pictures[pid].px for c in row)
         if not 0 < n < pictures[pid].w * pictures[pid].h:
