@@ -1,0 +1,3 @@
+# The committed module is exactly what the generator makes from the score, and well formed.
+add_test(NAME music.module_reproducible COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_module.sh)
+set_tests_properties(music.module_reproducible PROPERTIES LABELS music)
