@@ -1,0 +1,337 @@
+// vrok-replay: the whole program on the headless backend, driven by a key script. Prints one
+// JSON object per presented frame and a closing line; deterministic for the same arguments.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <png.h>
+
+#include "app/run.h"
+#include "display/display.h"
+#include "game/world.h"
+#include "platform/null/null_platform.h"
+#include "platform/resources.h"
+#include "platform/video.h"
+#include "platform/windows.h"
+#include "tools/replay/key_script.h"
+
+namespace {
+
+struct Options {
+    std::string keysPath;
+    long maxPresents = 100000;
+    double msPerPresent = 16.667;
+    std::string pngDir;
+    std::set<long> pngList; // empty: every frame
+    std::string exportDir;
+    int depth = 0;
+    std::string dialog = "go";
+    std::vector<NullMode> modes;
+    bool modesGiven = false;
+    NullVideoStep failStep = NullVideoStep::None;
+};
+
+[[noreturn]] void Usage(const std::string& problem) {
+    std::fprintf(stderr, "vrok-replay: %s (see --help)\n", problem.c_str());
+    std::exit(2);
+}
+
+void PrintHelp() {
+    std::puts(
+        "usage: vrok-replay [options]\n"
+        "  --keys FILE            key script: '<when> <KEY> <down|up>' per line\n"
+        "  --max-presents N       stop the run after N presentations (default 100000)\n"
+        "  --ms-per-present X     virtual milliseconds per presentation (default 16.667)\n"
+        "  --png DIR              write every presented frame as DIR/NNNNNN.png\n"
+        "  --png-list A,B,...     only these presentations\n"
+        "  --export-resources DIR write every embedded resource to DIR and exit\n"
+        "  --depth 16|24|32       display depth chosen in the start-up dialog\n"
+        "  --dialog go|exit       the start-up dialog's answer\n"
+        "  --modes LIST           display modes offered, e.g. 320x240x16,640x480x32\n"
+        "  --fail STEP            make a display set-up step fail: DirectDrawCreateEx,\n"
+        "                         SetCooperativeLevel, SetDisplayMode, CreateSurface,\n"
+        "                         GetAttachedSurface");
+}
+
+long ParseNumber(const std::string& text, const char* option, long low, long high) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || value < low || value > high)
+        Usage(std::string("bad value for ") + option + ": '" + text + "'");
+    return value;
+}
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    std::stringstream stream(text);
+    std::string part;
+    while (std::getline(stream, part, ','))
+        parts.push_back(part);
+    return parts;
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            PrintHelp();
+            std::exit(0);
+        }
+        if (i + 1 >= argc)
+            Usage("unknown option or missing value: '" + arg + "'");
+        const std::string value = argv[++i];
+        if (arg == "--keys") {
+            options.keysPath = value;
+        } else if (arg == "--max-presents") {
+            options.maxPresents = ParseNumber(value, "--max-presents", 0, 1000000000L);
+        } else if (arg == "--ms-per-present") {
+            char* end = nullptr;
+            options.msPerPresent = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !(options.msPerPresent >= 0.0) ||
+                options.msPerPresent > 1e9)
+                Usage("bad value for --ms-per-present: '" + value + "'");
+        } else if (arg == "--png") {
+            options.pngDir = value;
+        } else if (arg == "--png-list") {
+            for (const std::string& part : SplitCommas(value))
+                options.pngList.insert(ParseNumber(part, "--png-list", 0, 1000000000L));
+        } else if (arg == "--export-resources") {
+            options.exportDir = value;
+        } else if (arg == "--depth") {
+            options.depth = static_cast<int>(ParseNumber(value, "--depth", 16, 32));
+            if (options.depth != 16 && options.depth != 24 && options.depth != 32)
+                Usage("bad value for --depth: '" + value + "' (16, 24 or 32)");
+        } else if (arg == "--dialog") {
+            if (value != "go" && value != "exit")
+                Usage("bad value for --dialog: '" + value + "' (go or exit)");
+            options.dialog = value;
+        } else if (arg == "--modes") {
+            options.modesGiven = true;
+            for (const std::string& part : SplitCommas(value)) {
+                NullMode mode = {};
+                char tail = 0;
+                if (std::sscanf(part.c_str(), "%dx%dx%d%c", &mode.width, &mode.height,
+                                &mode.bitsPerPixel, &tail) != 3 ||
+                    mode.width <= 0 || mode.height <= 0 || mode.width > 100000 ||
+                    mode.height > 100000 || mode.bitsPerPixel <= 0 || mode.bitsPerPixel > 64)
+                    Usage("bad mode in --modes: '" + part + "' (WxHxBPP)");
+                options.modes.push_back(mode);
+            }
+        } else if (arg == "--fail") {
+            static const std::pair<const char*, NullVideoStep> steps[] = {
+                {"DirectDrawCreateEx", NullVideoStep::CreateDevice},
+                {"SetCooperativeLevel", NullVideoStep::CooperativeLevel},
+                {"SetDisplayMode", NullVideoStep::DisplayMode},
+                {"CreateSurface", NullVideoStep::CreateSurface},
+                {"GetAttachedSurface", NullVideoStep::AttachedSurface},
+            };
+            bool found = false;
+            for (const auto& [name, step] : steps) {
+                if (value == name) {
+                    options.failStep = step;
+                    found = true;
+                }
+            }
+            if (!found)
+                Usage("bad value for --fail: '" + value + "'");
+        } else {
+            Usage("unknown option: '" + arg + "'");
+        }
+    }
+    return options;
+}
+
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+template <typename... Values>
+std::string JsonArray(Values... values) {
+    std::string out = "[";
+    bool first = true;
+    ((out += (first ? "" : ", ") + std::to_string(values), first = false), ...);
+    return out + "]";
+}
+
+const char* PhaseName(RunPhase phase) {
+    switch (phase) {
+    case RunPhase::Loading:
+        return "loading";
+    case RunPhase::Title:
+        return "title";
+    case RunPhase::Game:
+        return "game";
+    default:
+        return "starting";
+    }
+}
+
+std::string GameFields() {
+    std::string out;
+    out += ", \"frame\": " + std::to_string(frameReport.frame);
+    out += ", \"phases\": " + JsonArray(frameReport.phasesUsed[0], frameReport.phasesUsed[1],
+                                        frameReport.phasesUsed[2]);
+    out += ", \"hitTimer\": " + std::to_string(hitTimer);
+    out += std::string(", \"presented\": ") + (frameReport.presentedWobble ? "\"wobble\"" : "\"scene\"");
+    out += ", \"shootCooldown\": " + std::to_string(shootCooldown);
+    out += ", \"nextBubble\": " + std::to_string(nextBubble);
+    out += ", \"debug\": " + JsonString(frameReport.debugLine);
+    const TPlayer& p = player;
+    out += ", \"player\": " + JsonArray(p.x, p.y, p.col, p.row, p.facing, p.jumpStep, p.walkDir,
+                                         p.frame, p.frameTimer, p.shootTimer);
+    out += ", \"enemies\": [";
+    bool first = true;
+    for (int i = 0; i < 256; ++i) {
+        const TEnemy& e = enemies[i];
+        if (e.alive != 1)
+            continue;
+        out += (first ? "" : ", ") + JsonArray(i, e.x, e.y, e.col, e.row, e.facing, e.walkDir,
+                                                e.alive, e.frame, e.frameTimer);
+        first = false;
+    }
+    out += "], \"bubbles\": [";
+    first = true;
+    for (int i = 0; i < 256; ++i) {
+        const TBubble& b = bubbles[i];
+        if (b.active == 0 && b.popTimer == 0)
+            continue;
+        out += (first ? "" : ", ") + JsonArray(i, b.x, b.y, b.col, b.row, b.dx, b.holdsEnemy,
+                                                b.life, b.active, b.flightTimer, b.still,
+                                                b.popTimer);
+        first = false;
+    }
+    return out + "]";
+}
+
+bool WritePng(const std::string& path, const NullFrame& frame) {
+    const std::vector<std::uint32_t> rgb = NullFrameToRgb(frame);
+    std::vector<std::uint8_t> bytes(rgb.size() * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i) {
+        bytes[3 * i + 0] = static_cast<std::uint8_t>(rgb[i] >> 16);
+        bytes[3 * i + 1] = static_cast<std::uint8_t>(rgb[i] >> 8);
+        bytes[3 * i + 2] = static_cast<std::uint8_t>(rgb[i]);
+    }
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(frame.width);
+    image.height = static_cast<png_uint_32>(frame.height);
+    image.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), frame.width * 3,
+                                   nullptr) != 0;
+}
+
+int ExportResources(const std::string& dir) {
+    for (int i = 0; i < ResourceCount(); ++i) {
+        const ResourceInfo info = ResourceAt(i);
+        std::string_view file = info.file;
+        const std::size_t dot = file.rfind('.');
+        const std::string ext = dot == std::string_view::npos ? "bin" : std::string(file.substr(dot + 1));
+        const std::string path = dir + "/" + std::to_string(info.id) + "." + ext;
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(info.bytes.data),
+                  static_cast<std::streamsize>(info.bytes.size));
+        if (!out) {
+            std::fprintf(stderr, "vrok-replay: cannot write %s\n", path.c_str());
+            return 2;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const Options options = ParseOptions(argc, argv);
+    if (!options.exportDir.empty())
+        return ExportResources(options.exportDir);
+
+    std::vector<KeyEvent> events;
+    if (!options.keysPath.empty()) {
+        std::ifstream in(options.keysPath, std::ios::binary);
+        if (!in)
+            Usage("cannot read key script '" + options.keysPath + "'");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!ParseKeyScript(text.str(), &events, &error))
+            Usage("key script '" + options.keysPath + "', " + error);
+    }
+
+    NullReset();
+    NullSetMillisecondsPerPresent(options.msPerPresent);
+    if (options.modesGiven)
+        NullSetDisplayModes(options.modes);
+    NullFailVideoStep(options.failStep);
+    for (const KeyEvent& event : events) {
+        if (event.atWait)
+            NullScheduleKeyAtWait(event.virtualKey, event.down);
+        else
+            NullScheduleKey(event.present, event.virtualKey, event.down);
+    }
+
+    long presents = 0;
+    bool pngFailed = false;
+    NullSetFlipObserver([&](int flipIndex, const NullFrame& frame) {
+        std::string line = "{\"present\": " + std::to_string(flipIndex);
+        line += std::string(", \"phase\": \"") + PhaseName(runPhase) + "\"";
+        line += ", \"depth\": " + std::to_string(frame.bitsPerPixel);
+        if (runPhase == RunPhase::Game)
+            line += GameFields();
+        line += "}\n";
+        std::fputs(line.c_str(), stdout);
+        if (!options.pngDir.empty() && !pngFailed &&
+            (options.pngList.empty() || options.pngList.count(flipIndex) != 0)) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/%06d.png", flipIndex);
+            if (!WritePng(options.pngDir + name, frame)) {
+                std::fprintf(stderr, "vrok-replay: cannot write %s%s\n", options.pngDir.c_str(), name);
+                pngFailed = true;
+            }
+        }
+        ++presents;
+        // Stopping is closing the window, as a user's window manager would: the run then
+        // shuts down through its normal path.
+        if (presents == options.maxPresents)
+            NullRequestClose();
+    });
+    if (options.maxPresents == 0)
+        NullRequestClose();
+
+    const int exitCode = WinMain(GetProgramModule(), nullptr, "", SW_SHOWDEFAULT);
+
+    std::string end = "{\"end\": true, \"exitCode\": " + std::to_string(exitCode) +
+                      ", \"presents\": " + std::to_string(presents) + ", \"messageBoxes\": [";
+    bool first = true;
+    for (const NullMessageBox& box : NullMessageBoxes()) {
+        end += (first ? "" : ", ") + std::string("{\"caption\": ") + JsonString(box.caption) +
+               ", \"text\": " + JsonString(box.text) + "}";
+        first = false;
+    }
+    end += "]}\n";
+    std::fputs(end.c_str(), stdout);
+    NullSetFlipObserver(nullptr);
+    return pngFailed ? 2 : exitCode;
+}
