@@ -25,7 +25,8 @@ void NullSetDisplayModes(const std::vector<NullMode>& modes);
 
 // The display set-up steps, in the order the game takes them.
 enum class NullVideoStep { None, CreateDevice, CooperativeLevel, DisplayMode, CreateSurface, AttachedSurface };
-// Makes one set-up step answer a failure.
+// Makes one set-up step answer a failure (DDERR_GENERIC) until reset. Only a device created
+// once the game window exists fails: the start-up dialog's earlier probe is not a set-up step.
 void NullFailVideoStep(NullVideoStep step);
 // The next `count` locks of the back buffer answer `result` (for example DDERR_SURFACELOST).
 void NullFailLocks(int count, HRESULT result);
