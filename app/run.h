@@ -1,6 +1,7 @@
 #pragma once
 // The run: the entry function, the objects it owns for the whole run, and one game frame.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/types.h"
@@ -36,12 +37,16 @@ extern std::uint8_t bluePhase;
 
 // What the latest game frame did, for tools that watch a run.
 struct TFrameReport {
-    std::int32_t frame;            // game frames run so far (1 after the first)
-    std::uint8_t phasesUsed[3];    // red, green, blue phases its tables were filled from
-    bool presentedWobble;          // wobbleFrame was presented instead of sceneFrame
-    char debugLine[256];           // the line drawn at the top left
+    std::int32_t frame;         // game frames run so far (1 after the first)
+    std::uint8_t phasesUsed[3]; // red, green, blue phases its tables were filled from
+    bool presentedWobble;       // wobbleFrame was presented instead of sceneFrame
+    char debugLine[256];        // the line drawn at the top left
 };
 extern TFrameReport frameReport;
+
+// Where the run's two frame buffers come from (the C allocator). Replaceable so that the
+// run's path for a failed allocation can be exercised.
+extern void* (*allocateFrameMemory)(std::size_t bytes);
 
 // One turn of the game phase: the world drawn and moved, the keys read, the hit effect, the
 // debug line, and the presentation (which dispatches the window's messages).

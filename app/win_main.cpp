@@ -10,12 +10,14 @@
 #include "gfx/image.h"
 #include "support/timer.h"
 
+void* (*allocateFrameMemory)(std::size_t bytes) = std::malloc;
+
 namespace {
 
 constexpr std::size_t kFrameBytes = 320 * 240 * 4;
 
 std::uint32_t* AllocateFrame() {
-    auto* frame = static_cast<std::uint32_t*>(std::malloc(kFrameBytes));
+    auto* frame = static_cast<std::uint32_t*>(allocateFrameMemory(kFrameBytes));
     if (frame != nullptr)
         std::memset(frame, 0, kFrameBytes);
     return frame;
@@ -23,7 +25,9 @@ std::uint32_t* AllocateFrame() {
 
 // Frames are presented only while the window and its surfaces exist: once the window has
 // been destroyed from outside (its WM_DESTROY closes the display), the loops end.
-bool DisplayOpen(const TDisplay& display) { return display.initialised != 0; }
+bool DisplayOpen(const TDisplay& display) {
+    return display.initialised != 0;
+}
 
 } // namespace
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 struct KeyEvent {
-    bool atWait;  // delivered by the loading wait's message loop
-    int present;  // otherwise: the presentation that delivers it
+    bool atWait; // delivered by the loading wait's message loop
+    int present; // otherwise: the presentation that delivers it
     int virtualKey;
     bool down;
 };

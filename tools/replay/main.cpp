@@ -45,20 +45,19 @@ struct Options {
 }
 
 void PrintHelp() {
-    std::puts(
-        "usage: vrok-replay [options]\n"
-        "  --keys FILE            key script: '<when> <KEY> <down|up>' per line\n"
-        "  --max-presents N       stop the run after N presentations (default 100000)\n"
-        "  --ms-per-present X     virtual milliseconds per presentation (default 16.667)\n"
-        "  --png DIR              write every presented frame as DIR/NNNNNN.png\n"
-        "  --png-list A,B,...     only these presentations\n"
-        "  --export-resources DIR write every embedded resource to DIR and exit\n"
-        "  --depth 16|24|32       display depth chosen in the start-up dialog\n"
-        "  --dialog go|exit       the start-up dialog's answer\n"
-        "  --modes LIST           display modes offered, e.g. 320x240x16,640x480x32\n"
-        "  --fail STEP            make a display set-up step fail: DirectDrawCreateEx,\n"
-        "                         SetCooperativeLevel, SetDisplayMode, CreateSurface,\n"
-        "                         GetAttachedSurface");
+    std::puts("usage: vrok-replay [options]\n"
+              "  --keys FILE            key script: '<when> <KEY> <down|up>' per line\n"
+              "  --max-presents N       stop the run after N presentations (default 100000)\n"
+              "  --ms-per-present X     virtual milliseconds per presentation (default 16.667)\n"
+              "  --png DIR              write every presented frame as DIR/NNNNNN.png\n"
+              "  --png-list A,B,...     only these presentations\n"
+              "  --export-resources DIR write every embedded resource to DIR and exit\n"
+              "  --depth 16|24|32       display depth chosen in the start-up dialog\n"
+              "  --dialog go|exit       the start-up dialog's answer\n"
+              "  --modes LIST           display modes offered, e.g. 320x240x16,640x480x32\n"
+              "  --fail STEP            make a display set-up step fail: DirectDrawCreateEx,\n"
+              "                         SetCooperativeLevel, SetDisplayMode, CreateSurface,\n"
+              "                         GetAttachedSurface");
 }
 
 long ParseNumber(const std::string& text, const char* option, long low, long high) {
@@ -168,8 +167,7 @@ std::string JsonString(std::string_view text) {
     return out + "\"";
 }
 
-template <typename... Values>
-std::string JsonArray(Values... values) {
+template <typename... Values> std::string JsonArray(Values... values) {
     std::string out = "[";
     bool first = true;
     ((out += (first ? "" : ", ") + std::to_string(values), first = false), ...);
@@ -195,13 +193,14 @@ std::string GameFields() {
     out += ", \"phases\": " + JsonArray(frameReport.phasesUsed[0], frameReport.phasesUsed[1],
                                         frameReport.phasesUsed[2]);
     out += ", \"hitTimer\": " + std::to_string(hitTimer);
-    out += std::string(", \"presented\": ") + (frameReport.presentedWobble ? "\"wobble\"" : "\"scene\"");
+    out += std::string(", \"presented\": ") +
+           (frameReport.presentedWobble ? "\"wobble\"" : "\"scene\"");
     out += ", \"shootCooldown\": " + std::to_string(shootCooldown);
     out += ", \"nextBubble\": " + std::to_string(nextBubble);
     out += ", \"debug\": " + JsonString(frameReport.debugLine);
     const TPlayer& p = player;
     out += ", \"player\": " + JsonArray(p.x, p.y, p.col, p.row, p.facing, p.jumpStep, p.walkDir,
-                                         p.frame, p.frameTimer, p.shootTimer);
+                                        p.frame, p.frameTimer, p.shootTimer);
     out += ", \"enemies\": [";
     bool first = true;
     for (int i = 0; i < 256; ++i) {
@@ -209,7 +208,7 @@ std::string GameFields() {
         if (e.alive != 1)
             continue;
         out += (first ? "" : ", ") + JsonArray(i, e.x, e.y, e.col, e.row, e.facing, e.walkDir,
-                                                e.alive, e.frame, e.frameTimer);
+                                               e.alive, e.frame, e.frameTimer);
         first = false;
     }
     out += "], \"bubbles\": [";
@@ -218,9 +217,9 @@ std::string GameFields() {
         const TBubble& b = bubbles[i];
         if (b.active == 0 && b.popTimer == 0)
             continue;
-        out += (first ? "" : ", ") + JsonArray(i, b.x, b.y, b.col, b.row, b.dx, b.holdsEnemy,
-                                                b.life, b.active, b.flightTimer, b.still,
-                                                b.popTimer);
+        out +=
+            (first ? "" : ", ") + JsonArray(i, b.x, b.y, b.col, b.row, b.dx, b.holdsEnemy, b.life,
+                                            b.active, b.flightTimer, b.still, b.popTimer);
         first = false;
     }
     return out + "]";
@@ -248,7 +247,8 @@ int ExportResources(const std::string& dir) {
         const ResourceInfo info = ResourceAt(i);
         std::string_view file = info.file;
         const std::size_t dot = file.rfind('.');
-        const std::string ext = dot == std::string_view::npos ? "bin" : std::string(file.substr(dot + 1));
+        const std::string ext =
+            dot == std::string_view::npos ? "bin" : std::string(file.substr(dot + 1));
         const std::string path = dir + "/" + std::to_string(info.id) + "." + ext;
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(info.bytes.data),
@@ -307,7 +307,8 @@ int main(int argc, char** argv) {
             char name[32];
             std::snprintf(name, sizeof name, "/%06d.png", flipIndex);
             if (!WritePng(options.pngDir + name, frame)) {
-                std::fprintf(stderr, "vrok-replay: cannot write %s%s\n", options.pngDir.c_str(), name);
+                std::fprintf(stderr, "vrok-replay: cannot write %s%s\n", options.pngDir.c_str(),
+                             name);
                 pngFailed = true;
             }
         }
