@@ -10,8 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<KeyEvent> events;
     std::string error;
-    const bool ok =
-        ParseKeyScript(std::string_view(reinterpret_cast<const char*>(data), size), &events, &error);
+    const bool ok = ParseKeyScript(std::string_view(reinterpret_cast<const char*>(data), size),
+                                   &events, &error);
     if (ok == !error.empty())
         __builtin_trap(); // a failure always explains itself, a success never does
     for (const KeyEvent& event : events) {

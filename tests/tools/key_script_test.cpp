@@ -24,9 +24,9 @@ TEST(KeyScript, ParsesNamedAndHexKeysWaitAndComments) {
 
 TEST(KeyScript, RejectsMalformedLinesNamingTheLine) {
     const char* bad[] = {
-        "0 LEFT\n",          "x LEFT down\n", "-1 LEFT down\n", "0 NOPE down\n",
-        "0 0x100 down\n",    "0 0xZZ down\n", "0 LEFT sideways\n", "0 LEFT down extra\n",
-        "99999999999 LEFT down\n",
+        "0 LEFT\n",          "x LEFT down\n",       "-1 LEFT down\n",
+        "0 NOPE down\n",     "0 0x100 down\n",      "0 0xZZ down\n",
+        "0 LEFT sideways\n", "0 LEFT down extra\n", "99999999999 LEFT down\n",
     };
     for (const char* text : bad) {
         std::vector<KeyEvent> events;
