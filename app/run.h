@@ -44,6 +44,20 @@ struct TFrameReport {
 };
 extern TFrameReport frameReport;
 
+// What the latest title frame used, for tools that watch a run.
+struct TTitleReport {
+    std::int32_t t1;     // horizontal phase reading of the title clock
+    std::int32_t t2;     // vertical phase reading
+    std::int32_t lightX; // the light point the rays were cast from
+    std::int32_t lightY;
+};
+extern TTitleReport titleReport;
+
+// The light point of the title phase for two readings of the title clock: it swings about
+// the frame's centre, horizontally with t1 and vertically with t2 (256 steps to the turn).
+// The point at t2 = 0 would lie one row below the frame; it is kept on the last row.
+void TitleLightPoint(std::int32_t t1, std::int32_t t2, std::int32_t* lightX, std::int32_t* lightY);
+
 // Where the run's two frame buffers come from (the C allocator). Replaceable so that the
 // run's path for a failed allocation can be exercised.
 extern void* (*allocateFrameMemory)(std::size_t bytes);

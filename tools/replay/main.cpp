@@ -17,6 +17,7 @@
 #include "app/run.h"
 #include "display/display.h"
 #include "game/world.h"
+#include "platform/null/null_dialog.h"
 #include "platform/null/null_platform.h"
 #include "platform/resources.h"
 #include "platform/video.h"
@@ -242,6 +243,22 @@ bool WritePng(const std::string& path, const NullFrame& frame) {
                                    nullptr) != 0;
 }
 
+// The start-up dialog's answer: "Exit", or the chosen depth's button and "Go!" (without a
+// depth, the dialog's own preselection and Enter).
+std::vector<NullDialogAction> DialogScript(const Options& options) {
+    constexpr int kExitButton = 1029;
+    constexpr int kGoButton = 1030;
+    if (options.dialog == "exit")
+        return {{NullDialogActionKind::Click, kExitButton}};
+    std::vector<NullDialogAction> actions;
+    if (options.depth != 0) {
+        const int button = options.depth == 32 ? 1034 : options.depth == 24 ? 1035 : 1036;
+        actions.push_back({NullDialogActionKind::Click, button});
+    }
+    actions.push_back({NullDialogActionKind::Click, kGoButton});
+    return actions;
+}
+
 int ExportResources(const std::string& dir) {
     for (int i = 0; i < ResourceCount(); ++i) {
         const ResourceInfo info = ResourceAt(i);
@@ -285,6 +302,7 @@ int main(int argc, char** argv) {
     if (options.modesGiven)
         NullSetDisplayModes(options.modes);
     NullFailVideoStep(options.failStep);
+    NullSetDialogScript(DialogScript(options));
     for (const KeyEvent& event : events) {
         if (event.atWait)
             NullScheduleKeyAtWait(event.virtualKey, event.down);
@@ -300,6 +318,10 @@ int main(int argc, char** argv) {
         line += ", \"depth\": " + std::to_string(frame.bitsPerPixel);
         if (runPhase == RunPhase::Game)
             line += GameFields();
+        else if (runPhase == RunPhase::Title)
+            line += ", \"t1\": " + std::to_string(titleReport.t1) +
+                    ", \"t2\": " + std::to_string(titleReport.t2) +
+                    ", \"light\": " + JsonArray(titleReport.lightX, titleReport.lightY);
         line += "}\n";
         std::fputs(line.c_str(), stdout);
         if (!options.pngDir.empty() && !pngFailed &&
