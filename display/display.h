@@ -57,7 +57,9 @@ class TDisplay {
     void Present(const std::uint32_t* frame);
     void ConvertRow(void* dest, const std::uint32_t* source);
 
-    // Start-up dialog.
+    // Start-up dialog (setup_dialog.cpp).
+    std::int32_t RunSetupDialog();
+    std::int32_t ProbeModes();
 };
 
 // The one display object of the process; the window procedure and the other platform
