@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# A whole run of the real game: the dialog appears, Return chooses "Go!", the loading line
+# shows, the title is lit and moving, Return starts the game and the music, the player walks,
+# jumps and shoots, Escape ends the run with exit code 0 and the log tells the story.
+source "$(dirname "$0")/xvfb.sh"
+program=$1
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" SDL_DISKAUDIODELAY=10
+
+cd "$work"
+"$program" >"$work/out" 2>"$work/err" &
+game=$!
+
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game" --name '^VROK Loader$' | head -1) ||
+  fail "the dialog did not appear"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+shot dialog
+[ "$(lit dialog "${WIDTH}x${HEIGHT}+${X}+${Y}")" -gt 20000 ] || fail "the dialog is not drawn"
+[ "$(pixel dialog $((X + 3 + 80)) $((Y + 22 + 162)))" = 000000 ] || fail "no default button edge"
+xdotool windowfocus --sync "$dialog" key Return
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game" --name '^Vrok Demo Loader$' | head -1) ||
+  fail "the game window did not appear"
+# The loading line: white text in the middle of the screen (scaled 2x on 640 x 480).
+for _ in $(seq 20); do
+  shot loading
+  [ "$(lit loading 242x26+200+228)" -gt 100 ] && break
+  sleep 0.05
+done
+[ "$(lit loading 242x26+200+228)" -gt 100 ] || fail "no loading line"
+[ "$(pixel loading 100 50)" = 000000 ] || fail "the loading screen is not black around the line"
+
+sleep 1.5
+shot title1
+sleep 0.4
+shot title2
+[ "$(lit title1 640x480+0+0)" -gt 200000 ] || fail "the title is not lit"
+cmp -s "$work/title1.png" "$work/title2.png" && fail "the title's light does not move"
+
+audio_before=$(stat -c %s "$work/audio.raw" 2>/dev/null || echo 0)
+xdotool key Return
+sleep 0.5
+xdotool keydown Right
+sleep 1
+xdotool keyup Right
+xdotool key Up
+sleep 0.4
+xdotool key space
+sleep 0.3
+shot game
+# Platforms: the floor row (frame rows 232..239, screen rows 464..479) is brick, not black.
+[ "$(lit game 640x16+0+464)" -gt 5000 ] || fail "no floor platform"
+# The player walked right: something is drawn on the floor's row band right of the start.
+[ "$(lit game 600x40+40+420)" -gt 100 ] || fail "nothing moved on the floor"
+# The debug line at the top left.
+[ "$(lit game 300x24+0+0)" -gt 100 ] || fail "no debug line"
+
+xdotool key Escape
+wait_end "$game" 10 || fail "the game did not end within 10 s of Escape"
+game=""
+[ "$status" -eq 0 ] || fail "exit code $status"
+
+# The music: what the disk driver wrote once the game started is not silence.
+python3 - "$work/audio.raw" "$audio_before" <<'PY' || fail "the music is silent"
+import sys
+data = open(sys.argv[1], "rb").read()[int(sys.argv[2]):]
+loud = sum(1 for b in data[::97] if b not in (0, 0x80))
+sys.exit(0 if len(data) > 44100 and loud > len(data[::97]) // 4 else 1)
+PY
+
+log=$(sed -E 's/^\[[0-9]{2}:[0-9]{2}\] //' soundsystem.log)
+expected="---------- TALPOR LOG: soundsystem.log ---------
+Starting Log Session at DATE
+TSoundSystem->Init->BASS_Init returned: 1
+TSoundSystem->Load->BASS_MusicLoad returned: 1
+BASS_Start() returned: 1
+End Log Session at DATE"
+actual=$(printf '%s\n' "$log" | sed -E 's#at [0-9]{1,2}/[0-9]{2}/[0-9]{4}$#at DATE#')
+[ "$actual" = "$expected" ] || fail "soundsystem.log is
+$(cat soundsystem.log)"
+echo "play checks passed"

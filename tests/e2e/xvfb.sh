@@ -1,0 +1,44 @@
+# Shared by the end-to-end scripts: a private X server, a work folder, screenshots and pixels.
+# Sourced; sets DISPLAY and $work, and cleans up on exit (killing $game if still running).
+set -euo pipefail
+export SDL_VIDEODRIVER=x11
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/../dialog" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+work=$(mktemp -d)
+xvfb=""
+game=""
+cleanup() {
+  [ -n "$game" ] && kill -9 "$game" 2>/dev/null || true
+  [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; }
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  echo "--- game stderr:"; cat "$work/err" 2>/dev/null || true
+  [ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$KEEP_SHOTS"/ 2>/dev/null
+  exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+
+shot() { import -window root "$work/$1.png"; }
+# The colour of pixel (x, y) of screenshot $1 as rrggbb.
+pixel() { convert "$work/$1.png" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr 'A-F' 'a-f'; }
+# Number of pixels of screenshot $1 inside the geometry $2 (WxH+X+Y) that are not black.
+lit() {
+  convert "$work/$1.png" -crop "$2" +repage -fill white +opaque black -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+# Waits up to $2 seconds for process $1 to end; its exit code in $status.
+wait_end() {
+  local pid=$1 limit=$2
+  for _ in $(seq $((limit * 10))); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && return 1
+  status=0
+  wait "$pid" || status=$?
+  return 0
+}
