@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Builds every picture of the game from the text sources in res/sprites/.
 
-Writes res/images/<id>.tga (uncompressed 32-bit true colour, bottom-left origin)
-and res/preview.png, a contact sheet of all pictures enlarged 4x for review.
+Writes res/images/<id>.tga (uncompressed 32-bit true colour, bottom-left origin),
+res/preview.png, a contact sheet of all pictures enlarged 4x for review, and
+res/icons/vrok-<size>.png, the window icon (picture 102) as the desktop icon:
+RGBA PNGs at 32, 64, 128 and 256 pixels, enlarged by whole pixels.
 
 Sources (all plain text, see the comments at the top of each file):
   font.txt     proportional 7-row pixel font (banner, title text, preview labels)
@@ -30,6 +32,7 @@ ROOT = Path(__file__).resolve().parent.parent
 SRC_DIR = ROOT / "res" / "sprites"
 OUT_DIR = ROOT / "res" / "images"
 PREVIEW = ROOT / "res" / "preview.png"
+ICON_DIR = ROOT / "res" / "icons"
 
 
 class SourceError(Exception):
@@ -675,15 +678,15 @@ def verify_tga(pic, data):
 # PNG preview
 # --------------------------------------------------------------------------
 
-def write_png(path, w, h, rows):
-    """rows: list of h bytearrays of w*3 RGB bytes."""
+def write_png(path, w, h, rows, alpha=False):
+    """rows: list of h bytearrays of w*3 RGB bytes (w*4 RGBA bytes with alpha)."""
     raw = b"".join(b"\0" + bytes(r) for r in rows)
 
     def chunk(tag, body):
         return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body))
 
     data = b"\x89PNG\r\n\x1a\n"
-    data += chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+    data += chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6 if alpha else 2, 0, 0, 0))
     data += chunk(b"IDAT", zlib.compress(raw, 9))
     data += chunk(b"IEND", b"")
     write_if_changed(path, data)
@@ -761,6 +764,35 @@ def write_zoom(pic, zoom, path):
 
 
 # --------------------------------------------------------------------------
+# Desktop icon
+# --------------------------------------------------------------------------
+
+# Icon theme sizes made from the 32x32 window icon. Only whole multiples: the
+# pixel art stays crisp instead of being smeared by the desktop's own scaling.
+ICON_SIZES = (32, 64, 128, 256)
+
+
+def write_icons(pic, directory):
+    """Writes picture pic as directory/vrok-<size>.png for every ICON_SIZES entry.
+
+    A visible pixel is opaque in its own colour, a transparent one is (0, 0, 0, 0),
+    exactly the alpha the window icon carries in its TGA.
+    """
+    for size in ICON_SIZES:
+        if size % pic.w or size % pic.h or pic.w != pic.h:
+            raise SourceError(f"picture {pic.id} ({pic.w}x{pic.h}) cannot make a {size} icon")
+        zoom = size // pic.w
+        rows = []
+        for y in range(size):
+            row = bytearray()
+            for x in range(size):
+                c = pic.px[y // zoom][x // zoom]
+                row += b"\0\0\0\0" if c is None else bytes(rgb(c)) + b"\xff"
+            rows.append(row)
+        write_png(directory / f"vrok-{size}.png", size, size, rows, alpha=True)
+
+
+# --------------------------------------------------------------------------
 # Light rays, as the game applies them to the title screen
 # --------------------------------------------------------------------------
 
@@ -835,6 +867,7 @@ def main(argv):
         write_if_changed(path, data)
         verify_tga(pictures[pid], path.read_bytes())
     write_preview(pictures, font, PREVIEW)
+    write_icons(pictures[102], ICON_DIR)
 
     args = argv[1:]
     while args:
