@@ -1,0 +1,19 @@
+# Tests of the SDL backend itself. They link vrok_platform_sdl instead of the headless
+# backend, so their sources live in subfolders that the per-folder test glob does not see.
+if(NOT VROK_SDL)
+  return()
+endif()
+
+# Unit tests on SDL's "dummy" video driver: no display needed.
+file(GLOB sdl_unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/unit/*.cpp)
+add_executable(test_sdl_backend ${sdl_unit_sources})
+target_link_libraries(test_sdl_backend PRIVATE vrok_platform_sdl GTest::gtest_main)
+gtest_discover_tests(test_sdl_backend DISCOVERY_TIMEOUT 60 PROPERTIES LABELS sdl)
+
+# The smoke program: a real window on a real X server (Xvfb), checked by screenshots and
+# xdotool key presses. Skipped when those tools are missing.
+add_executable(sdl_smoke ${CMAKE_CURRENT_LIST_DIR}/smoke/sdl_smoke.cpp)
+target_link_libraries(sdl_smoke PRIVATE vrok_platform_sdl)
+add_test(NAME sdl.xvfb_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_sdl.sh
+                                      $<TARGET_FILE:sdl_smoke>)
+set_tests_properties(sdl.xvfb_window PROPERTIES LABELS sdl SKIP_RETURN_CODE 77 TIMEOUT 300)
