@@ -696,12 +696,10 @@ std::intptr_t RunModalDialog(ModuleHandle, int templateId, WindowHandle, WindowP
         return -1;
     }
     const VideoUse video;
-    if (!video.Ready() || !SomeoneCanAnswer()) {
-        std::fprintf(stderr, "vrok: the dialog \"%s\" cannot be shown: no display (%s)\n",
-                     model.caption.c_str(),
-                     video.Ready() ? SDL_GetCurrentVideoDriver() : SDL_GetError());
+    // Without a display the dialog fails quietly: the run then goes on with its defaults and
+    // the display set-up that follows says, in one line, that there is no display.
+    if (!video.Ready() || !SomeoneCanAnswer())
         return -1;
-    }
     SdlDialog dialog(model);
     if (!dialog.Create()) {
         std::fprintf(stderr, "vrok: the dialog \"%s\" cannot be shown: %s\n", model.caption.c_str(),

@@ -17,7 +17,8 @@ eval "$(xdotool getwindowgeometry --shell "$dialog")"
 shot dialog
 [ "$(lit dialog "${WIDTH}x${HEIGHT}+${X}+${Y}")" -gt 20000 ] || fail "the dialog is not drawn"
 [ "$(pixel dialog $((X + 3 + 80)) $((Y + 22 + 162)))" = 000000 ] || fail "no default button edge"
-xdotool windowfocus --sync "$dialog" key Return
+xdotool windowfocus --sync "$dialog"
+tap Return
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game" --name '^Vrok Demo Loader$' | head -1) ||
   fail "the game window did not appear"
@@ -38,14 +39,14 @@ shot title2
 cmp -s "$work/title1.png" "$work/title2.png" && fail "the title's light does not move"
 
 audio_before=$(stat -c %s "$work/audio.raw" 2>/dev/null || echo 0)
-xdotool key Return
-sleep 0.5
+tap Return
+sleep 0.3
 xdotool keydown Right
 sleep 1
 xdotool keyup Right
-xdotool key Up
+tap Up
 sleep 0.4
-xdotool key space
+tap space
 sleep 0.3
 shot game
 # Platforms: the floor row (frame rows 232..239, screen rows 464..479) is brick, not black.
@@ -55,7 +56,7 @@ shot game
 # The debug line at the top left.
 [ "$(lit game 300x24+0+0)" -gt 100 ] || fail "no debug line"
 
-xdotool key Escape
+tap Escape
 wait_end "$game" 10 || fail "the game did not end within 10 s of Escape"
 game=""
 [ "$status" -eq 0 ] || fail "exit code $status"
@@ -78,4 +79,5 @@ End Log Session at DATE"
 actual=$(printf '%s\n' "$log" | sed -E 's#at [0-9]{1,2}/[0-9]{2}/[0-9]{4}$#at DATE#')
 [ "$actual" = "$expected" ] || fail "soundsystem.log is
 $(cat soundsystem.log)"
+[ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$KEEP_SHOTS"/
 echo "play checks passed"

@@ -33,6 +33,9 @@ pixel() { convert "$work/$1.png" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | t
 lit() {
   convert "$work/$1.png" -crop "$2" +repage -fill white +opaque black -format "%[fx:int(mean*w*h+0.5)]" info:
 }
+# The game reads keys as levels once per frame: a key is held for a few frames so that a
+# frame sees it down.
+tap() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; }
 # Waits up to $2 seconds for process $1 to end; its exit code in $status.
 wait_end() {
   local pid=$1 limit=$2
