@@ -8,12 +8,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/common/video_modes.h"
 #include "platform/null/null_state.h"
 #include "platform/video.h"
 
 namespace {
-
-constexpr std::uint32_t kPixelFormatRgb = 0x40;
 
 bool DeviceExists(VideoDevice* device) {
     if (device == nullptr)
@@ -47,34 +46,6 @@ bool StepFails(NullVideoStep step) {
 int PitchFor(int width, int bitsPerPixel) {
     const int rowBytes = width * (bitsPerPixel / 8);
     return (rowBytes + 63) / 64 * 64 + 64;
-}
-
-PixelFormat FormatFor(int bitsPerPixel) {
-    PixelFormat format{};
-    format.size = sizeof(PixelFormat);
-    format.flags = kPixelFormatRgb;
-    format.rgbBitCount = static_cast<std::uint32_t>(bitsPerPixel);
-    if (bitsPerPixel == 16) {
-        format.redMask = 0xF800;
-        format.greenMask = 0x07E0;
-        format.blueMask = 0x001F;
-    } else {
-        format.redMask = 0xFF0000;
-        format.greenMask = 0x00FF00;
-        format.blueMask = 0x0000FF;
-    }
-    return format;
-}
-
-SurfaceDesc ModeDesc(int width, int height, int bitsPerPixel) {
-    SurfaceDesc desc{};
-    desc.size = sizeof(SurfaceDesc);
-    desc.flags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
-    desc.width = static_cast<std::uint32_t>(width);
-    desc.height = static_cast<std::uint32_t>(height);
-    desc.pitch = PitchFor(width, bitsPerPixel);
-    desc.pixelFormat = FormatFor(bitsPerPixel);
-    return desc;
 }
 
 void UpdateDeviceOpen() {
@@ -255,7 +226,8 @@ HRESULT LockVideoSurface(VideoSurface* surface, SurfaceDesc* desc, std::uint32_t
     std::vector<std::uint8_t>& memory =
         chain->memory[back ? 1 - chain->frontIndex : chain->frontIndex];
     const std::uint32_t size = desc->size;
-    *desc = ModeDesc(chain->width, chain->height, chain->bitsPerPixel);
+    *desc = DescribeMode(chain->width, chain->height, chain->bitsPerPixel,
+                         PitchFor(chain->width, chain->bitsPerPixel));
     desc->size = size;
     desc->flags |= DDSD_LPSURFACE;
     desc->pitch = chain->pitch;
@@ -352,7 +324,9 @@ HRESULT EnumerateVideoModes(VideoDevice* device, DisplayModeCallback callback, v
     // The callback may change the list: walk a copy.
     const std::vector<NullMode> modes = NullBackend().modes;
     for (const NullMode& mode : modes)
-        if (callback(ModeDesc(mode.width, mode.height, mode.bitsPerPixel), context) != DDENUMRET_OK)
+        if (callback(DescribeMode(mode.width, mode.height, mode.bitsPerPixel,
+                                  PitchFor(mode.width, mode.bitsPerPixel)),
+                     context) != DDENUMRET_OK)
             break;
     return DD_OK;
 }

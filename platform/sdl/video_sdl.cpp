@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/sdl/frame_pacer.h"
+#include "platform/common/video_modes.h"
 #include "platform/sdl/sdl_backend.h"
 
 struct VideoSurface;
@@ -52,7 +53,6 @@ struct VideoSurface {
 
 namespace {
 
-constexpr std::uint32_t kPixelFormatRgb = 0x40;
 constexpr int kGameModeWidth = 320;
 constexpr int kGameModeHeight = 240;
 constexpr int kGameDepths[] = {16, 24, 32};
@@ -102,34 +102,6 @@ Uint32 TextureFormat(int bitsPerPixel) {
 int PitchFor(int width, int bitsPerPixel) {
     const int rowBytes = width * (bitsPerPixel / 8);
     return (rowBytes + 3) / 4 * 4;
-}
-
-PixelFormat FormatFor(int bitsPerPixel) {
-    PixelFormat format{};
-    format.size = sizeof(PixelFormat);
-    format.flags = kPixelFormatRgb;
-    format.rgbBitCount = static_cast<std::uint32_t>(bitsPerPixel);
-    if (bitsPerPixel == 16) {
-        format.redMask = 0xF800;
-        format.greenMask = 0x07E0;
-        format.blueMask = 0x001F;
-    } else {
-        format.redMask = 0xFF0000;
-        format.greenMask = 0x00FF00;
-        format.blueMask = 0x0000FF;
-    }
-    return format;
-}
-
-SurfaceDesc ModeDesc(int width, int height, int bitsPerPixel) {
-    SurfaceDesc desc{};
-    desc.size = sizeof(SurfaceDesc);
-    desc.flags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
-    desc.width = static_cast<std::uint32_t>(width);
-    desc.height = static_cast<std::uint32_t>(height);
-    desc.pitch = PitchFor(width, bitsPerPixel);
-    desc.pixelFormat = FormatFor(bitsPerPixel);
-    return desc;
 }
 
 // The depth a display mode counts as: 24-bit colour padded to four bytes is a 32-bit mode,
@@ -419,7 +391,8 @@ HRESULT LockVideoSurface(VideoSurface* surface, SurfaceDesc* desc, std::uint32_t
     found->locked = true;
     const int block = found->primary != nullptr ? 1 - chain.frontIndex : chain.frontIndex;
     const std::uint32_t size = desc->size;
-    *desc = ModeDesc(chain.width, chain.height, chain.bitsPerPixel);
+    *desc = DescribeMode(chain.width, chain.height, chain.bitsPerPixel,
+                         PitchFor(chain.width, chain.bitsPerPixel));
     desc->size = size;
     desc->flags |= DDSD_LPSURFACE;
     desc->pitch = chain.pitch;
@@ -523,7 +496,9 @@ HRESULT EnumerateVideoModes(VideoDevice* device, DisplayModeCallback callback, v
             modes.push_back(found);
     }
     for (const Mode& mode : modes)
-        if (callback(ModeDesc(mode.width, mode.height, mode.bitsPerPixel), context) != DDENUMRET_OK)
+        if (callback(DescribeMode(mode.width, mode.height, mode.bitsPerPixel,
+                                  PitchFor(mode.width, mode.bitsPerPixel)),
+                     context) != DDENUMRET_OK)
             break;
     return DD_OK;
 }

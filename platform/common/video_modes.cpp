@@ -1,0 +1,33 @@
+#include "platform/common/video_modes.h"
+
+namespace {
+constexpr std::uint32_t kPixelFormatRgb = 0x40;
+}
+
+PixelFormat PixelFormatForDepth(int bitsPerPixel) {
+    PixelFormat format{};
+    format.size = sizeof(PixelFormat);
+    format.flags = kPixelFormatRgb;
+    format.rgbBitCount = static_cast<std::uint32_t>(bitsPerPixel);
+    if (bitsPerPixel == 16) {
+        format.redMask = 0xF800;
+        format.greenMask = 0x07E0;
+        format.blueMask = 0x001F;
+    } else {
+        format.redMask = 0xFF0000;
+        format.greenMask = 0x00FF00;
+        format.blueMask = 0x0000FF;
+    }
+    return format;
+}
+
+SurfaceDesc DescribeMode(int width, int height, int bitsPerPixel, int pitch) {
+    SurfaceDesc desc{};
+    desc.size = sizeof(SurfaceDesc);
+    desc.flags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
+    desc.width = static_cast<std::uint32_t>(width);
+    desc.height = static_cast<std::uint32_t>(height);
+    desc.pitch = pitch;
+    desc.pixelFormat = PixelFormatForDepth(bitsPerPixel);
+    return desc;
+}
