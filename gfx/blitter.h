@@ -1,6 +1,8 @@
 #pragma once
-// Colour-keyed copies of a rectangle of 32-bit pixels into a frame of 320 words per row.
-// No clipping: the caller keeps the rectangle inside the destination.
+// Colour-keyed copies of a rectangle of 32-bit pixels into a 320 × 240 frame (320 words per
+// row). The game keeps every rectangle inside the frame; one that reaches past an edge is
+// clipped there, so nothing is ever written outside the frame, and a rectangle inside gives
+// exactly the pixels it always did.
 
 #include <cstdint>
 

@@ -22,13 +22,17 @@
 #include "platform/resources.h"
 #include "platform/video.h"
 #include "platform/windows.h"
+#include "tools/replay/invariants.h"
 #include "tools/replay/key_script.h"
+#include "tools/replay/random_keys.h"
 
 namespace {
 
 struct Options {
     std::string keysPath;
     long maxPresents = 100000;
+    bool maxPresentsGiven = false;
+    long gameFrames = 0; // 0: no limit of its own
     double msPerPresent = 16.667;
     std::string pngDir;
     std::set<long> pngList; // empty: every frame
@@ -38,6 +42,11 @@ struct Options {
     std::vector<NullMode> modes;
     bool modesGiven = false;
     NullVideoStep failStep = NullVideoStep::None;
+    bool randomKeys = false;
+    std::uint64_t randomSeed = 0;
+    bool checkInvariants = false;
+    long clockOffsetHours = 0;
+    bool quiet = false;
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
@@ -48,7 +57,9 @@ struct Options {
 void PrintHelp() {
     std::puts("usage: vrok-replay [options]\n"
               "  --keys FILE            key script: '<when> <KEY> <down|up>' per line\n"
-              "  --max-presents N       stop the run after N presentations (default 100000)\n"
+              "  --max-presents N       stop the run after N presentations (default 100000,\n"
+              "                         none when --game-frames is given)\n"
+              "  --game-frames N        stop the run after N game frames\n"
               "  --ms-per-present X     virtual milliseconds per presentation (default 16.667)\n"
               "  --png DIR              write every presented frame as DIR/NNNNNN.png\n"
               "  --png-list A,B,...     only these presentations\n"
@@ -58,7 +69,15 @@ void PrintHelp() {
               "  --modes LIST           display modes offered, e.g. 320x240x16,640x480x32\n"
               "  --fail STEP            make a display set-up step fail: DirectDrawCreateEx,\n"
               "                         SetCooperativeLevel, SetDisplayMode, CreateSurface,\n"
-              "                         GetAttachedSurface");
+              "                         GetAttachedSurface\n"
+              "  --random-keys SEED     also press and release Left, Right, Up, Space and Return\n"
+              "                         at random from the first presentation on, the same for\n"
+              "                         the same SEED (never Escape or F12)\n"
+              "  --check-invariants     check the world and the clocks after every frame; the\n"
+              "                         first violation is printed on stderr, the run ends and\n"
+              "                         the exit code is 3; otherwise a summary on stderr\n"
+              "  --clock-offset-hours H start the virtual clock H hours on\n"
+              "  --quiet                no line per frame, only the closing line");
 }
 
 long ParseNumber(const std::string& text, const char* option, long low, long high) {
@@ -87,6 +106,14 @@ Options ParseOptions(int argc, char** argv) {
             PrintHelp();
             std::exit(0);
         }
+        if (arg == "--check-invariants") {
+            options.checkInvariants = true;
+            continue;
+        }
+        if (arg == "--quiet") {
+            options.quiet = true;
+            continue;
+        }
         if (i + 1 >= argc)
             Usage("unknown option or missing value: '" + arg + "'");
         const std::string value = argv[++i];
@@ -94,6 +121,18 @@ Options ParseOptions(int argc, char** argv) {
             options.keysPath = value;
         } else if (arg == "--max-presents") {
             options.maxPresents = ParseNumber(value, "--max-presents", 0, 1000000000L);
+            options.maxPresentsGiven = true;
+        } else if (arg == "--game-frames") {
+            options.gameFrames = ParseNumber(value, "--game-frames", 1, 1000000000L);
+        } else if (arg == "--random-keys") {
+            char* end = nullptr;
+            errno = 0;
+            options.randomSeed = std::strtoull(value.c_str(), &end, 10);
+            if (value.empty() || value[0] == '-' || *end != '\0' || errno != 0)
+                Usage("bad value for --random-keys: '" + value + "' (a number)");
+            options.randomKeys = true;
+        } else if (arg == "--clock-offset-hours") {
+            options.clockOffsetHours = ParseNumber(value, "--clock-offset-hours", 0, 1000000L);
         } else if (arg == "--ms-per-present") {
             char* end = nullptr;
             options.msPerPresent = std::strtod(value.c_str(), &end);
@@ -298,6 +337,7 @@ int main(int argc, char** argv) {
     }
 
     NullReset();
+    NullAdvanceClock(options.clockOffsetHours * 3600 * 10'000'000LL); // 10 MHz counter
     NullSetMillisecondsPerPresent(options.msPerPresent);
     if (options.modesGiven)
         NullSetDisplayModes(options.modes);
@@ -310,20 +350,55 @@ int main(int argc, char** argv) {
             NullScheduleKey(event.present, event.virtualKey, event.down);
     }
 
+    const long maxPresents =
+        options.gameFrames > 0 && !options.maxPresentsGiven ? -1 : options.maxPresents;
+    TRandomKeys randomKeys{};
+    SeedRandomKeys(randomKeys, options.randomSeed);
+    std::vector<RandomKeyEvent> randomEvents;
+    TRunWatch watch{};
+    StartRunWatch(watch);
+    std::string violation;
+    long violationPresent = -1;
+
     long presents = 0;
     bool pngFailed = false;
     NullSetFlipObserver([&](int flipIndex, const NullFrame& frame) {
-        std::string line = "{\"present\": " + std::to_string(flipIndex);
-        line += std::string(", \"phase\": \"") + PhaseName(runPhase) + "\"";
-        line += ", \"depth\": " + std::to_string(frame.bitsPerPixel);
-        if (runPhase == RunPhase::Game)
-            line += GameFields();
-        else if (runPhase == RunPhase::Title)
-            line += ", \"t1\": " + std::to_string(titleReport.t1) +
-                    ", \"t2\": " + std::to_string(titleReport.t2) +
-                    ", \"light\": " + JsonArray(titleReport.lightX, titleReport.lightY);
-        line += "}\n";
-        std::fputs(line.c_str(), stdout);
+        ++presents;
+        if (options.checkInvariants && violation.empty()) {
+            if (runPhase == RunPhase::Game)
+                violation = CheckGameFrame(watch, NullClockTicks());
+            else if (runPhase == RunPhase::Title)
+                violation = CheckTitleFrame(watch, NullClockTicks());
+            if (!violation.empty()) {
+                violationPresent = flipIndex;
+                NullRequestClose();
+            }
+        }
+        // Delivered by the next message pump: the loading wait's or the next presentation's.
+        if (options.randomKeys) {
+            randomEvents.clear();
+            NextRandomKeys(randomKeys, &randomEvents);
+            for (const RandomKeyEvent& event : randomEvents)
+                NullPressKey(event.virtualKey, event.down);
+        }
+        // Stopping is closing the window, as a user's window manager would: the run then
+        // shuts down through its normal path.
+        if (presents == maxPresents ||
+            (runPhase == RunPhase::Game && frameReport.frame == options.gameFrames))
+            NullRequestClose();
+        if (!options.quiet) {
+            std::string line = "{\"present\": " + std::to_string(flipIndex);
+            line += std::string(", \"phase\": \"") + PhaseName(runPhase) + "\"";
+            line += ", \"depth\": " + std::to_string(frame.bitsPerPixel);
+            if (runPhase == RunPhase::Game)
+                line += GameFields();
+            else if (runPhase == RunPhase::Title)
+                line += ", \"t1\": " + std::to_string(titleReport.t1) +
+                        ", \"t2\": " + std::to_string(titleReport.t2) +
+                        ", \"light\": " + JsonArray(titleReport.lightX, titleReport.lightY);
+            line += "}\n";
+            std::fputs(line.c_str(), stdout);
+        }
         if (!options.pngDir.empty() && !pngFailed &&
             (options.pngList.empty() || options.pngList.count(flipIndex) != 0)) {
             char name[32];
@@ -334,11 +409,6 @@ int main(int argc, char** argv) {
                 pngFailed = true;
             }
         }
-        ++presents;
-        // Stopping is closing the window, as a user's window manager would: the run then
-        // shuts down through its normal path.
-        if (presents == options.maxPresents)
-            NullRequestClose();
     });
     if (options.maxPresents == 0)
         NullRequestClose();
@@ -356,5 +426,21 @@ int main(int argc, char** argv) {
     end += "]}\n";
     std::fputs(end.c_str(), stdout);
     NullSetFlipObserver(nullptr);
+    if (options.checkInvariants) {
+        if (!violation.empty()) {
+            std::fprintf(stderr,
+                         "vrok-replay: invariant broken at presentation %ld (game frame %lld): "
+                         "%s\n",
+                         violationPresent, static_cast<long long>(watch.gameFrames),
+                         violation.c_str());
+            return 3;
+        }
+        std::fprintf(stderr,
+                     "vrok-replay: invariants held over %lld game frames and %lld title frames;"
+                     " virtual clock at %.3f h\n",
+                     static_cast<long long>(watch.gameFrames),
+                     static_cast<long long>(watch.titleFrames),
+                     static_cast<double>(NullClockTicks()) / (3600.0 * 10'000'000.0));
+    }
     return pngFailed ? 2 : exitCode;
 }
