@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,18 +25,30 @@ constexpr int kFrameWidth = 320;
 constexpr int kFrameHeight = 240;
 constexpr double kRadiansPerStep = 0.0245436875; // a shade below 2π/256
 
+// The sine of every phase step, worked out once: the tables below take 720 of them a frame.
+const std::array<double, 256>& PhaseSines() {
+    static const std::array<double, 256> sines = [] {
+        std::array<double, 256> table{};
+        for (int step = 0; step < 256; ++step)
+            table[step] = std::sin(step * kRadiansPerStep);
+        return table;
+    }();
+    return sines;
+}
+
 // Per-row channel shifts: sine waves over the rows, scaled by the hit timer. Red runs three
 // phase steps per row, green two, blue one.
 void FillWobbleTables(TWobble& wobble, double amplitude) {
     if (wobble.redShift == nullptr || wobble.greenShift == nullptr || wobble.blueShift == nullptr)
         return;
+    const std::array<double, 256>& sines = PhaseSines();
     std::uint8_t r = redPhase;
     std::uint8_t g = greenPhase;
     std::uint8_t b = bluePhase;
     for (int i = 0; i < kFrameHeight; ++i) {
-        wobble.redShift[i] = static_cast<std::int32_t>(std::sin(r * kRadiansPerStep) * amplitude);
-        wobble.greenShift[i] = static_cast<std::int32_t>(std::sin(g * kRadiansPerStep) * amplitude);
-        wobble.blueShift[i] = static_cast<std::int32_t>(std::sin(b * kRadiansPerStep) * amplitude);
+        wobble.redShift[i] = static_cast<std::int32_t>(sines[r] * amplitude);
+        wobble.greenShift[i] = static_cast<std::int32_t>(sines[g] * amplitude);
+        wobble.blueShift[i] = static_cast<std::int32_t>(sines[b] * amplitude);
         r = static_cast<std::uint8_t>(r + 3);
         g = static_cast<std::uint8_t>(g + 2);
         b = static_cast<std::uint8_t>(b + 1);

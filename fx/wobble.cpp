@@ -2,30 +2,24 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-// The columns c of a row whose shifted column c + shift lies in 1..319, as [first, last].
-// Source column 0 never contributes: column 0 of an unshifted channel stays black, a quirk
-// the effect has always shown. Computed in 64 bits so that no shift can overflow.
-struct ColumnRange {
-    std::int64_t first;
-    std::int64_t last;
-};
-
-ColumnRange ValidColumns(std::int32_t shift) {
-    return {std::max<std::int64_t>(0, 1 - static_cast<std::int64_t>(shift)),
-            std::min<std::int64_t>(kWidth - 1, kWidth - 1 - static_cast<std::int64_t>(shift))};
-}
-
+// Above 255 the level brightens and only the top can be passed; below it darkens and only the
+// bottom: one clamp covers both. Computed in 64 bits so that no level can overflow.
 std::uint32_t AdjustLevel(std::uint32_t channel, std::int64_t delta) {
-    // Above 255 the level brightens and only the top can be passed; below it darkens and
-    // only the bottom: one clamp covers both.
     return static_cast<std::uint32_t>(
         std::clamp<std::int64_t>(static_cast<std::int64_t>(channel) + delta, 0, 255));
+}
+
+// A shift of a whole row or more leaves nothing of the channel in the row, as a shift of
+// exactly one row does.
+std::int32_t ClampShift(std::int32_t shift) {
+    return std::clamp(shift, -kWidth, kWidth);
 }
 
 } // namespace
@@ -68,29 +62,39 @@ void TWobble::ReleaseTables() {
 }
 
 void TWobble::Apply(const std::uint32_t* source, std::uint32_t* dest) {
+    // A channel at column c comes from source column c + shift when that lies in 1..319 and is
+    // 0 otherwise: source column 0 never contributes, so column 0 of an unshifted channel stays
+    // black, a quirk the effect has always shown. Rather than test every column, each row is
+    // copied into the middle of a black strip three rows wide, with its column 0 left black:
+    // read at c + shift (shifts clamped to a row either way) the strip gives exactly that.
+    std::uint32_t strip[3 * kWidth] = {};
+    std::uint32_t* const middle = strip + kWidth;
+
+    // The level's change of every channel value, looked up per pixel when there is one.
     const std::int64_t delta = static_cast<std::int64_t>(level) - 255;
+    std::uint8_t adjusted[256];
+    for (std::uint32_t v = 0; v < 256; ++v)
+        adjusted[v] = static_cast<std::uint8_t>(AdjustLevel(v, delta));
+
     const bool tables = redShift != nullptr && greenShift != nullptr && blueShift != nullptr;
     for (int row = 0; row < kHeight; ++row) {
-        const std::int32_t redOffset = tables ? redShift[row] : 0;
-        const std::int32_t greenOffset = tables ? greenShift[row] : 0;
-        const std::int32_t blueOffset = tables ? blueShift[row] : 0;
-        const ColumnRange redColumns = ValidColumns(redOffset);
-        const ColumnRange greenColumns = ValidColumns(greenOffset);
-        const ColumnRange blueColumns = ValidColumns(blueOffset);
-        const std::uint32_t* sourceRow = source + row * kWidth;
+        std::memcpy(middle + 1, source + row * kWidth + 1, (kWidth - 1) * sizeof(std::uint32_t));
+        const std::uint32_t* red = middle + (tables ? ClampShift(redShift[row]) : 0);
+        const std::uint32_t* green = middle + (tables ? ClampShift(greenShift[row]) : 0);
+        const std::uint32_t* blue = middle + (tables ? ClampShift(blueShift[row]) : 0);
         std::uint32_t* destRow = dest + row * kWidth;
-        for (int column = 0; column < kWidth; ++column) {
-            std::uint32_t red = 0;
-            std::uint32_t green = 0;
-            std::uint32_t blue = 0;
-            if (column >= redColumns.first && column <= redColumns.last)
-                red = (sourceRow[column + redOffset] >> 16) & 0xFF;
-            if (column >= greenColumns.first && column <= greenColumns.last)
-                green = (sourceRow[column + greenOffset] >> 8) & 0xFF;
-            if (column >= blueColumns.first && column <= blueColumns.last)
-                blue = sourceRow[column + blueOffset] & 0xFF;
-            destRow[column] = (AdjustLevel(red, delta) << 16) | (AdjustLevel(green, delta) << 8) |
-                              AdjustLevel(blue, delta);
+        if (delta == 0) {
+            // Level 255, as throughout the game: the channels as they are (a loop the compiler
+            // turns into vector code).
+            for (int column = 0; column < kWidth; ++column)
+                destRow[column] = (red[column] & 0xFF0000u) | (green[column] & 0x00FF00u) |
+                                  (blue[column] & 0x0000FFu);
+        } else {
+            for (int column = 0; column < kWidth; ++column)
+                destRow[column] =
+                    static_cast<std::uint32_t>(adjusted[(red[column] >> 16) & 0xFF]) << 16 |
+                    static_cast<std::uint32_t>(adjusted[(green[column] >> 8) & 0xFF]) << 8 |
+                    adjusted[blue[column] & 0xFF];
         }
     }
 }

@@ -23,6 +23,11 @@ int32_t ClampX(int32_t x) {
     return x;
 }
 
+// Whether low <= value <= low + kCaptureReach, in one unsigned comparison of the difference.
+bool InReach(int32_t value, int32_t low) {
+    return static_cast<uint64_t>(static_cast<int64_t>(value) - low) <= kCaptureReach;
+}
+
 // -1, 0 or +1 with chances 1/4, 1/2, 1/4, from two calls of rand(): the sign first.
 int32_t Jitter() {
     const int32_t sign = std::rand() % 2 == 1 ? -1 : 1;
@@ -86,13 +91,16 @@ void UpdateBubble(TBubble& b) {
     }
 
     // Capture only while still in flight, of the lowest live enemy slot whose bottom-left
-    // corner lies in the 17 × 17 square from the bubble's corner.
-    if (b.flightTimer != 0) {
+    // corner lies in the 17 × 17 square from the bubble's corner. A bubble holds one enemy: one
+    // that holds an enemy takes none, and the search ends at the first one taken. The tests
+    // are combined without branching: which enemies pass them is unpredictable, and with many
+    // bubbles in flight this search is a good part of the frame.
+    if (b.flightTimer != 0 && b.holdsEnemy == 0) {
         for (TEnemy& enemy : enemies) {
-            if (enemy.alive == 1 && enemy.x >= b.x && enemy.x <= b.x + kCaptureReach &&
-                enemy.y >= b.y && enemy.y <= b.y + kCaptureReach && b.holdsEnemy == 0) {
+            if ((enemy.alive == 1) & InReach(enemy.x, b.x) & InReach(enemy.y, b.y)) {
                 enemy.alive = 0;
                 b.holdsEnemy = 1;
+                break;
             }
         }
     }

@@ -53,6 +53,10 @@ bool SdlVideoReady() {
     // Closing a window is that window's affair (it is destroyed, see windows_sdl.cpp); only
     // the session ending or a signal asks the whole program to stop.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Where the picture is drawn in software (no GPU, a virtual display), the window's pixels
+    // go to the screen directly: backing them with OpenGL would load a software GL driver that
+    // costs far more memory and time than the drawing itself. A GPU renderer is not affected.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         start.failure = SDL_GetError();

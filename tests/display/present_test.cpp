@@ -44,6 +44,38 @@ TEST(ConvertRowTest, EachDepthWritesItsLayoutAndNothingMore) {
     }
 }
 
+// Rows of every length up to a few blocks of the wide paths, with every byte of the pixels
+// varying and the row starting at an odd address: each pixel converts on its own, and nothing
+// is written past the row.
+TEST(ConvertRowTest, RowsOfAnyLengthConvertPixelByPixel) {
+    std::uint32_t state = 12345;
+    std::vector<std::uint32_t> source(70);
+    for (std::uint32_t& pixel : source) {
+        state = state * 1664525u + 1013904223u;
+        pixel = state;
+    }
+    struct Depth {
+        int bytes;
+        void (*convert)(void*, const std::uint32_t*, std::int32_t);
+    };
+    for (const Depth depth : {Depth{4, CopyRow32}, Depth{3, CopyRow24}, Depth{2, PackRow565}}) {
+        for (int count = 0; count <= static_cast<int>(source.size()); ++count) {
+            std::vector<std::uint8_t> row(1 + depth.bytes * count + 8, 0xEE);
+            depth.convert(row.data() + 1, source.data(), count);
+            std::vector<std::uint8_t> expected(row.size(), 0xEE);
+            for (int i = 0; i < count; ++i) {
+                const std::uint32_t p = source[i];
+                const std::uint32_t packed565 =
+                    ((p >> 16) & 0xF8) << 8 | ((p >> 8) & 0xFC) << 3 | (p & 0xFF) >> 3;
+                const std::uint32_t word = depth.bytes == 2 ? packed565 : p;
+                for (int k = 0; k < depth.bytes; ++k)
+                    expected[1 + depth.bytes * i + k] = static_cast<std::uint8_t>(word >> (8 * k));
+            }
+            EXPECT_EQ(row, expected) << depth.bytes * 8 << " bits, " << count << " pixels";
+        }
+    }
+}
+
 TEST(ConvertRowTest, UnknownDepthWritesNothing) {
     TDisplay display(3, 1);
     display.bitsPerPixel = 8;

@@ -84,14 +84,15 @@ void PlainRay(const uint32_t* source, uint32_t* dest, int lx, int ly, int ex, in
     }
 }
 
-void PlainAllRays(const uint32_t* source, uint32_t* dest, int lx, int ly) {
-    for (int x = 0; x < kWidth; ++x) {
-        PlainRay(source, dest, lx, ly, x, 0, 1000);
-        PlainRay(source, dest, lx, ly, x, kHeight - 1, 1000);
+void PlainAllRays(const uint32_t* source, uint32_t* dest, int lx, int ly,
+                  const TLightRays& rays = TLightRays()) {
+    for (int x = rays.left; x < rays.right; ++x) {
+        PlainRay(source, dest, lx, ly, x, rays.top, rays.maxSteps);
+        PlainRay(source, dest, lx, ly, x, rays.bottom - 1, rays.maxSteps);
     }
-    for (int y = 0; y < kHeight; ++y) {
-        PlainRay(source, dest, lx, ly, 0, y, 1000);
-        PlainRay(source, dest, lx, ly, kWidth - 1, y, 1000);
+    for (int y = rays.top; y < rays.bottom; ++y) {
+        PlainRay(source, dest, lx, ly, rays.left, y, rays.maxSteps);
+        PlainRay(source, dest, lx, ly, rays.right - 1, y, rays.maxSteps);
     }
 }
 
@@ -173,19 +174,65 @@ TEST(LightRays, ChannelsGatherLightUntil254Then255) {
 
 TEST(LightRays, AllRaysMatchThePlainWalkInTheirOrder) {
     // Later rays overwrite earlier ones and each corner is reached twice: the plain walk in
-    // the same order must give the same frame, byte for byte.
-    const std::vector<uint32_t> source = Noise(7);
+    // the same order must give the same frame, byte for byte. Bright noise saturates within
+    // about a hundred pixels, dark noise never; destinations with and without fourth bytes.
+    std::vector<uint32_t> dark = Noise(11);
+    for (uint32_t& p : dark)
+        p &= 0xFF1F1F1Fu;
+    const std::vector<uint32_t> sources[] = {Noise(7), dark};
     const std::pair<int, int> lights[] = {{160, 120}, {0, 0},   {319, 239}, {0, 239},
                                           {319, 0},   {160, 0}, {160, 239}, {37, 201}};
+    for (const uint32_t fill : {kOld, kOld & 0x00FFFFFFu}) {
+        for (const std::vector<uint32_t>& source : sources) {
+            TLightRays rays;
+            for (const auto& [lx, ly] : lights) {
+                GuardedFrame dest(fill);
+                std::vector<uint32_t> expected(kWidth * kHeight, fill);
+                rays.CastAllRays(source.data(), dest.frame(), lx, ly);
+                PlainAllRays(source.data(), expected.data(), lx, ly);
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dest.frame()))
+                    << "light " << lx << "," << ly << ", fill 0x" << std::hex << fill;
+                EXPECT_TRUE(dest.guardsHold(fill));
+            }
+        }
+    }
+    // A smaller rectangle and rays cut short by maxSteps.
     TLightRays rays;
-    for (const auto& [lx, ly] : lights) {
-        GuardedFrame dest(kOld);
-        std::vector<uint32_t> expected(kWidth * kHeight, kOld);
-        rays.CastAllRays(source.data(), dest.frame(), lx, ly);
-        PlainAllRays(source.data(), expected.data(), lx, ly);
+    rays.left = 13;
+    rays.top = 7;
+    rays.right = 301;
+    rays.bottom = 190;
+    rays.maxSteps = 45;
+    for (const auto& [lx, ly] : {std::pair{13, 7}, std::pair{150, 100}, std::pair{300, 189}}) {
+        GuardedFrame dest(0);
+        std::vector<uint32_t> expected(kWidth * kHeight, 0);
+        rays.CastAllRays(sources[0].data(), dest.frame(), lx, ly);
+        PlainAllRays(sources[0].data(), expected.data(), lx, ly, rays);
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dest.frame()))
             << "light " << lx << "," << ly;
-        EXPECT_TRUE(dest.guardsHold(kOld));
+        EXPECT_TRUE(dest.guardsHold(0));
+    }
+}
+
+TEST(LightRays, ChannelsSaturateAtTheSamePixelAsThePlainWalk) {
+    // Near the light point one value, further out 255: the sums cross 16384 at many different
+    // distances along the rays, in every channel at once or in one alone.
+    for (const int radius : {16, 40, 64, 65, 80, 120}) {
+        for (const uint32_t inner : {0x00C6C6C6u, 0x00FFC600u, 0xEE8040F0u}) {
+            std::vector<uint32_t> source(kWidth * kHeight);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    source[y * kWidth + x] = std::max(std::abs(x - 100), std::abs(y - 90)) < radius
+                                                 ? inner
+                                                 : 0x00FFFFFFu;
+            GuardedFrame dest(0);
+            std::vector<uint32_t> expected(kWidth * kHeight, 0);
+            TLightRays rays;
+            rays.CastAllRays(source.data(), dest.frame(), 100, 90);
+            PlainAllRays(source.data(), expected.data(), 100, 90);
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dest.frame()))
+                << "radius " << radius << ", inner 0x" << std::hex << inner;
+        }
     }
 }
 
