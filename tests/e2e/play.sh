@@ -41,6 +41,7 @@ cmp -s "$work/title1.png" "$work/title2.png" && fail "the title's light does not
 audio_before=$(stat -c %s "$work/audio.raw" 2>/dev/null || echo 0)
 tap Return
 sleep 0.3
+shot start
 xdotool keydown Right
 sleep 1
 xdotool keyup Right
@@ -51,8 +52,11 @@ sleep 0.3
 shot game
 # Platforms: the floor row (frame rows 232..239, screen rows 464..479) is brick, not black.
 [ "$(lit game 640x16+0+464)" -gt 5000 ] || fail "no floor platform"
-# The player walked right: something is drawn on the floor's row band right of the start.
-[ "$(lit game 600x40+40+420)" -gt 100 ] || fail "nothing moved on the floor"
+# The player walked right: at the start it stood in the floor's first cell (frame rows
+# 216..231 above the bricks, screen rows 432..463), after a second of Right it has left it.
+[ "$(lit start 40x32+0+432)" -gt 100 ] || fail "no player at the start"
+[ "$(lit game 40x32+0+432)" -lt "$(($(lit start 40x32+0+432) / 4))" ] || fail "the player did not walk away"
+[ "$(lit game 560x32+40+432)" -gt 100 ] || fail "no player on the floor further right"
 # The debug line at the top left.
 [ "$(lit game 300x24+0+0)" -gt 100 ] || fail "no debug line"
 
