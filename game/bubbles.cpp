@@ -23,9 +23,10 @@ int32_t ClampX(int32_t x) {
     return x;
 }
 
-// Whether low <= value <= low + kCaptureReach, in one unsigned comparison of the difference.
-bool InReach(int32_t value, int32_t low) {
-    return static_cast<uint64_t>(static_cast<int64_t>(value) - low) <= kCaptureReach;
+// 1 when low <= value <= low + kCaptureReach, else 0, in one unsigned comparison of the
+// difference. An integer, so that tests can be combined with & without branching.
+int InReach(int32_t value, int32_t low) {
+    return static_cast<uint64_t>(static_cast<int64_t>(value) - low) <= kCaptureReach ? 1 : 0;
 }
 
 // -1, 0 or +1 with chances 1/4, 1/2, 1/4, from two calls of rand(): the sign first.
@@ -97,7 +98,7 @@ void UpdateBubble(TBubble& b) {
     // bubbles in flight this search is a good part of the frame.
     if (b.flightTimer != 0 && b.holdsEnemy == 0) {
         for (TEnemy& enemy : enemies) {
-            if ((enemy.alive == 1) & InReach(enemy.x, b.x) & InReach(enemy.y, b.y)) {
+            if ((enemy.alive == 1 ? 1 : 0) & InReach(enemy.x, b.x) & InReach(enemy.y, b.y)) {
                 enemy.alive = 0;
                 b.holdsEnemy = 1;
                 break;
