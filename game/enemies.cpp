@@ -4,7 +4,6 @@
 
 namespace {
 constexpr uint32_t kEnemyKey = 0x42FF00;
-constexpr int32_t kWalkFrames = 10; // frameTimer after a change of walking image
 } // namespace
 
 void UpdateEnemy(TEnemy& e) {
@@ -14,30 +13,11 @@ void UpdateEnemy(TEnemy& e) {
     const int32_t newX = e.x + e.walkDir;
     e.x = newX;
 
-    // As for the player: the cell before clamping, and only the left edge's cell counts.
-    e.col = CellColumn(newX);
-    e.row = CellRow(e.y);
-    if (!IsStanding(e.col, e.row, e.y))
-        --e.y;
-    if (e.y < 0)
-        e.y = 0;
-    if (newX > kMaxActorX)
-        e.x = kMaxActorX;
-    if (e.x < 0)
-        e.x = 0;
-
-    if (e.walkDir > 0)
-        e.facing = 1;
-    else if (e.walkDir < 0)
-        e.facing = 0;
+    SettleWalker(newX, e.x, e.y, e.col, e.row);
+    FaceWalkDirection(e.walkDir, e.facing);
 
     if (e.walkDir != 0) {
-        if (e.frameTimer != 0) {
-            --e.frameTimer;
-        } else {
-            e.frameTimer = kWalkFrames;
-            e.frame = e.frame == 0 ? 1 : 0;
-        }
+        AdvanceWalkAnimation(e.frame, e.frameTimer);
     } else {
         e.frame = 0;
         e.frameTimer = 0;

@@ -63,3 +63,38 @@ void DrawPlatforms(const TImage* tile, uint32_t* dest) {
         }
     }
 }
+
+namespace {
+constexpr int32_t kWalkFrames = 10; // frameTimer after a change of walking image
+}
+
+void SettleWalker(int32_t newX, int32_t& x, int32_t& y, int32_t& col, int32_t& row) {
+    // Only the cell under the left edge decides: a walker whose left edge is over a gap falls
+    // even when most of the sprite is over a platform.
+    col = CellColumn(newX);
+    row = CellRow(y);
+    if (!IsStanding(col, row, y))
+        --y;
+    if (y < 0)
+        y = 0;
+    if (newX > kMaxActorX)
+        x = kMaxActorX;
+    if (x < 0)
+        x = 0;
+}
+
+void FaceWalkDirection(int32_t walkDir, int32_t& facing) {
+    if (walkDir > 0)
+        facing = 1;
+    else if (walkDir < 0)
+        facing = 0;
+}
+
+void AdvanceWalkAnimation(int32_t& frame, int32_t& frameTimer) {
+    if (frameTimer != 0) {
+        --frameTimer;
+    } else {
+        frameTimer = kWalkFrames;
+        frame = frame == 0 ? 1 : 0;
+    }
+}

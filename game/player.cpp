@@ -5,7 +5,6 @@
 namespace {
 constexpr uint32_t kPlayerKey = 0xFF0000;
 constexpr int32_t kJumpEnd = 20;      // jumpStep after the last rising step
-constexpr int32_t kWalkFrames = 10;   // frameTimer after a change of walking image
 constexpr int32_t kHitTime = 50;      // hitTimer on every frame of contact
 constexpr int32_t kContactReach = 16; // the contact square spans offsets 0..16
 } // namespace
@@ -22,34 +21,14 @@ void UpdatePlayer(TPlayer& p) {
         p.jumpStep = 0;
     }
 
-    // The cell is taken before clamping (x = 305 gives column 15), and only the cell under the
-    // sprite's left edge decides whether it stands.
-    p.col = CellColumn(newX);
-    p.row = CellRow(p.y);
-    if (!IsStanding(p.col, p.row, p.y))
-        --p.y;
-    if (p.y < 0)
-        p.y = 0;
-    if (newX > kMaxActorX)
-        p.x = kMaxActorX;
-    if (p.x < 0)
-        p.x = 0;
-
-    if (p.walkDir > 0)
-        p.facing = 1;
-    else if (p.walkDir < 0)
-        p.facing = 0;
+    SettleWalker(newX, p.x, p.y, p.col, p.row);
+    FaceWalkDirection(p.walkDir, p.facing);
 
     // Walking keeps animating even against a screen edge.
     if (p.shootTimer != 0) {
         --p.shootTimer;
     } else if (p.walkDir != 0) {
-        if (p.frameTimer != 0) {
-            --p.frameTimer;
-        } else {
-            p.frameTimer = kWalkFrames;
-            p.frame = p.frame == 0 ? 1 : 0;
-        }
+        AdvanceWalkAnimation(p.frame, p.frameTimer);
     } else {
         p.frame = 1;
         p.frameTimer = 0;

@@ -92,6 +92,17 @@ int32_t IsStanding(int32_t col, int32_t row, int32_t y);
 // Two 10 × 8 tiles along the bottom of every solid cell, key 0x7A7A7A.
 void DrawPlatforms(const TImage* tile, uint32_t* dest);
 
+// --- what the player and the enemies share (level.cpp) ---
+// After a walker moved to newX: its cell (from the unclamped x: 305 is column 15) under the
+// sprite's left edge, one pixel of fall unless it stands exactly there, then y kept at 0 or
+// above and x inside 0..304.
+void SettleWalker(int32_t newX, int32_t& x, int32_t& y, int32_t& col, int32_t& row);
+// facing 1 after a step right, 0 after a step left, unchanged without a step.
+void FaceWalkDirection(int32_t walkDir, int32_t& facing);
+// The walking images alternate: a change whenever the timer has run out, each image then
+// shown for 11 frames.
+void AdvanceWalkAnimation(int32_t& frame, int32_t& frameTimer);
+
 // --- world set-up and pictures (world.cpp) ---
 // Loads the ten world pictures; 1 when all of them loaded, else 0 (those that could not be
 // loaded stay null, and a null picture is never drawn).
