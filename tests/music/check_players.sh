@@ -8,5 +8,6 @@ for player in "openmpt123 --info" "xmp --load-only -vvv"; do
     echo "$player warns:"; echo "$out"; exit 1
   fi
 done
-openmpt123 --info "$module" 2>&1 | grep -q "Type.......: xm" || { echo "openmpt123 does not see an XM module"; exit 1; }
+info=$(openmpt123 --info "$module" 2>&1)
+grep -q "Type.......: xm" <<<"$info" || { echo "openmpt123 does not see an XM module"; exit 1; }
 echo "module accepted by openmpt123 and xmp"
