@@ -31,3 +31,12 @@ SurfaceDesc DescribeMode(int width, int height, int bitsPerPixel, int pitch) {
     desc.pixelFormat = PixelFormatForDepth(bitsPerPixel);
     return desc;
 }
+
+void DescribeLockedSurface(SurfaceDesc* desc, int width, int height, int bitsPerPixel, int pitch,
+                           void* pixels) {
+    const std::uint32_t size = desc->size;
+    *desc = DescribeMode(width, height, bitsPerPixel, pitch);
+    desc->size = size;
+    desc->flags |= DDSD_LPSURFACE;
+    desc->surface = pixels;
+}

@@ -8,3 +8,8 @@ PixelFormat PixelFormatForDepth(int bitsPerPixel);
 
 // A mode or a locked surface: its size, pitch and pixel format.
 SurfaceDesc DescribeMode(int width, int height, int bitsPerPixel, int pitch);
+
+// What a lock hands back: the mode's description with the surface's own pitch and pixels,
+// keeping the size field the caller filled in.
+void DescribeLockedSurface(SurfaceDesc* desc, int width, int height, int bitsPerPixel, int pitch,
+                           void* pixels);

@@ -225,13 +225,8 @@ HRESULT LockVideoSurface(VideoSurface* surface, SurfaceDesc* desc, std::uint32_t
     locked = true;
     std::vector<std::uint8_t>& memory =
         chain->memory[back ? 1 - chain->frontIndex : chain->frontIndex];
-    const std::uint32_t size = desc->size;
-    *desc = DescribeMode(chain->width, chain->height, chain->bitsPerPixel,
-                         PitchFor(chain->width, chain->bitsPerPixel));
-    desc->size = size;
-    desc->flags |= DDSD_LPSURFACE;
-    desc->pitch = chain->pitch;
-    desc->surface = memory.data();
+    DescribeLockedSurface(desc, chain->width, chain->height, chain->bitsPerPixel, chain->pitch,
+                          memory.data());
     return DD_OK;
 }
 

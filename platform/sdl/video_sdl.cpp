@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/frame_pacer.h"
 #include "platform/common/video_modes.h"
+#include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/sdl_backend.h"
 
 struct VideoSurface;
@@ -390,13 +390,8 @@ HRESULT LockVideoSurface(VideoSurface* surface, SurfaceDesc* desc, std::uint32_t
         return DDERR_GENERIC;
     found->locked = true;
     const int block = found->primary != nullptr ? 1 - chain.frontIndex : chain.frontIndex;
-    const std::uint32_t size = desc->size;
-    *desc = DescribeMode(chain.width, chain.height, chain.bitsPerPixel,
-                         PitchFor(chain.width, chain.bitsPerPixel));
-    desc->size = size;
-    desc->flags |= DDSD_LPSURFACE;
-    desc->pitch = chain.pitch;
-    desc->surface = chain.memory[block].get();
+    DescribeLockedSurface(desc, chain.width, chain.height, chain.bitsPerPixel, chain.pitch,
+                          chain.memory[block].get());
     return DD_OK;
 }
 
