@@ -19,6 +19,7 @@
 
 #include "platform/common/video_surface_rules.h"
 #include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_backend.h"
 
 struct VideoSurface;
@@ -247,12 +248,7 @@ HRESULT SetVideoCooperativeLevel(VideoDevice* device, WindowHandle window, std::
         return DDERR_GENERIC;
     // The blank is waited for only where it helps to present 60 times a second.
     const double refreshRate = RefreshRate(sdlWindow);
-    SdlRendererPtr renderer(SDL_CreateRenderer(
-        sdlWindow, -1,
-        FramePacer::WantsVsync(refreshRate) ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u));
-    // Some drivers refuse vsync, and then any renderer will do.
-    if (!renderer)
-        renderer.reset(SDL_CreateRenderer(sdlWindow, -1, 0));
+    SdlRendererPtr renderer = SdlCreateRenderer(sdlWindow, FramePacer::WantsVsync(refreshRate));
     if (!renderer)
         return DDERR_GENERIC;
     SDL_RendererInfo info{};
