@@ -12,6 +12,9 @@ constexpr double kHighestRefreshRate = 500.0;
 // Presents that come back in less than half a refresh, this many times in a row, mean that
 // vsync does not wait here: from then on the pacer sleeps instead.
 constexpr int kFastPresentsBeforeSleeping = 8;
+// How many periods behind its deadlines the game may fall and still catch up: a quarter of
+// a second. Beyond it (the machine was suspended, the process stopped) time is let go.
+constexpr int kCatchUpLimit = 15;
 
 bool Plausible(double refreshRate) {
     return refreshRate >= kLowestRefreshRate && refreshRate <= kHighestRefreshRate;
@@ -55,9 +58,11 @@ FramePacer::Clock::time_point FramePacer::PresentTime(Clock::time_point now) {
         started = true;
         deadline = now;
     }
-    // A frame that is more than a period late starts a new rhythm from now instead of
-    // rushing the following frames to catch up.
-    if (now > deadline + Period())
+    // A frame held up briefly (the machine was busy elsewhere) keeps the rhythm: the next
+    // frames follow without waiting until they are on time again, so that the game keeps its
+    // speed. One that is further behind starts a new rhythm from now instead of rushing a
+    // long run of frames to catch up.
+    if (now > deadline + kCatchUpLimit * Period())
         deadline = now;
     // Started half a refresh early, a present that waits for the blank takes the one nearest
     // the deadline.

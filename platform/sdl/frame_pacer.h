@@ -7,8 +7,9 @@
 //                 1/60 s deadline, so that it lands on the blank nearest that deadline;
 //   Sleep         a slower display, an unknown refresh, or no vsync: presents are spaced by
 //                 sleeping to steady deadlines 1/60 s apart.
-// Deadlines follow a steady rhythm; a frame more than 1/60 s late is presented at once and
-// starts a new rhythm. A machine too slow for 60 gets a slower game, never a skipped step.
+// Deadlines follow a steady rhythm. Frames held up for a moment (up to 1/4 s) catch up
+// without waiting; a frame later than that is presented at once and starts a new rhythm. A
+// machine too slow for 60 gets a slower game, never a skipped step.
 
 #include <chrono>
 #include <functional>

@@ -128,18 +128,47 @@ TEST(FramePacer, SlowMachineGetsASlowerGameWithEveryFramePresented) {
     }
 }
 
-TEST(FramePacer, FrameMoreThanAPeriodLateStartsANewRhythm) {
+TEST(FramePacer, FrameHeldUpBrieflyIsCaughtUpAndALongStallStartsANewRhythm) {
+    const Clock::duration period = FramePacer::Period();
     FramePacer pacer(0.0, false);
     EXPECT_EQ(pacer.PresentTime(kStart), kStart);
     pacer.Presented(kStart);
     // A fast frame waits for its deadline.
-    EXPECT_EQ(pacer.PresentTime(kStart + milliseconds(3)), kStart + FramePacer::Period());
-    pacer.Presented(kStart + FramePacer::Period());
+    EXPECT_EQ(pacer.PresentTime(kStart + milliseconds(3)), kStart + period);
+    pacer.Presented(kStart + period);
+    // Held up for two periods: presented at once, and the next one too, until on time again.
+    const Clock::time_point held = kStart + 3 * period + milliseconds(5);
+    EXPECT_EQ(pacer.PresentTime(held), held);
+    pacer.Presented(held);
+    EXPECT_EQ(pacer.PresentTime(held + milliseconds(1)), held + milliseconds(1));
+    pacer.Presented(held + milliseconds(1));
+    EXPECT_EQ(pacer.PresentTime(held + milliseconds(2)), kStart + 4 * period);
+    pacer.Presented(kStart + 4 * period);
+    // A long stall: no burst of catch-up frames, the next one is a period after the late one.
     const Clock::time_point late = kStart + milliseconds(500);
     EXPECT_EQ(pacer.PresentTime(late), late);
     pacer.Presented(late);
-    // No burst of catch-up frames: the next one is a period after the late one.
-    EXPECT_EQ(pacer.PresentTime(late + milliseconds(1)), late + FramePacer::Period());
+    EXPECT_EQ(pacer.PresentTime(late + milliseconds(1)), late + period);
+}
+
+TEST(FramePacer, BriefStallsOfABusyMachineDoNotSlowTheGame) {
+    // Sleep-paced and at 144 Hz: a frame every second is held up by 45 ms.
+    for (const double rate : {0.0, 144.0}) {
+        SimulatedScreen screen;
+        screen.refreshRate = rate;
+        const bool vsync = rate > 0;
+        FramePacer pacer(rate, vsync, screen.Timer());
+        int frame = 0;
+        while (screen.now < kStart + std::chrono::seconds(10)) {
+            screen.now += screen.work + (++frame % 60 == 0 ? milliseconds(45) : Clock::duration{});
+            pacer.Present([&] {
+                if (vsync)
+                    screen.now = screen.NextBlank(screen.now);
+            });
+            screen.presents.push_back(screen.now);
+        }
+        EXPECT_NEAR(static_cast<double>(screen.presents.size()), 600.0, 3.0) << rate << " Hz";
+    }
 }
 
 TEST(FramePacer, VsyncThatDoesNotWaitFallsBackToSleeping) {
