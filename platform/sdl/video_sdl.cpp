@@ -242,7 +242,9 @@ HRESULT SetVideoCooperativeLevel(VideoDevice* device, WindowHandle window, std::
     DropDisplay(*device);
 
     SDL_Window* sdlWindow = record->sdlWindow.get();
-    if ((SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) !=
+    // The player's window (switched to or asked for) stays one.
+    if (!record->windowed &&
+        (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) !=
             SDL_WINDOW_FULLSCREEN_DESKTOP &&
         SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         return DDERR_GENERIC;
