@@ -22,6 +22,8 @@ namespace {
 // Waiting for input wakes up this often even when nothing happens, pixels of a drag included.
 constexpr Uint32 kIdleWaitMs = 100;
 constexpr Uint32 kDragWaitMs = 10;
+// How long one look for input sleeps when none has come.
+constexpr Uint32 kPollSleepMs = 5;
 
 struct WindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -52,6 +54,22 @@ class VideoUse {
   private:
     bool ready_;
 };
+
+// The next event, waiting up to `waitMs` for one; false when none came. SDL's own waiting
+// (SDL_WaitEventTimeout) wakes itself by sending an event to the window over a second
+// connection to the X server; requests of two connections have no order at the server, so
+// one sent just before the window is destroyed can arrive after it, and the error the server
+// answers would end the process. Looking with short sleeps in between sends nothing.
+bool NextEvent(SDL_Event* event, Uint32 waitMs) {
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        if (SDL_PollEvent(event) != 0)
+            return true;
+        if (SDL_GetTicks() - start >= waitMs)
+            return false;
+        SDL_Delay(kPollSleepMs);
+    }
+}
 
 // A modal dialog waits for its user: on a driver that shows nothing to anybody (SDL's
 // "dummy" and "offscreen" drivers) or without any display it would wait for ever.
@@ -100,7 +118,7 @@ class SdlDialog {
         Show();
         while (!model_.ended) {
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, kIdleWaitMs) != 0)
+            if (NextEvent(&event, kIdleWaitMs) != 0)
                 Handle(event);
             ApplyPlacement();
             if (model_.revision != shownRevision_)
@@ -207,7 +225,7 @@ class SdlDialog {
         SDL_CaptureMouse(SDL_TRUE);
         while (true) {
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, kDragWaitMs) == 0) {
+            if (!NextEvent(&event, kDragWaitMs)) {
                 if ((SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) == 0)
                     break;
                 continue;
