@@ -1,7 +1,7 @@
 # Faults from outside on the real game under Xvfb (the same faults on the headless backend
 # are the test_faults unit tests): no display, no audio device, a working directory that
-# cannot be written, the window closed by the window manager in every phase, and the focus
-# lost and regained in the middle of the game.
+# cannot be written, the window closed by the window manager and the X server gone in every
+# phase, the terminal's hang-up, and the focus lost and regained in the middle of the game.
 if(NOT VROK_SDL)
   return()
 endif()
@@ -32,4 +32,4 @@ foreach(phase dialog loading title game)
   list(APPEND fault_x_tests faults.display_lost_${phase})
 endforeach()
 # Each has an X server of its own, but screenshots and timing are steadier one at a time.
-set_tests_properties(${fault_x_tests} PROPERTIES LABELS faults TIMEOUT 180 RUN_SERIAL TRUE)
+set_tests_properties(${fault_x_tests} PROPERTIES LABELS "faults;xserver" TIMEOUT 180 RUN_SERIAL TRUE)
