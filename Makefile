@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test asan-test fuzz assets clean
+.PHONY: deps configure build run test asan-test fuzz stress assets clean
 
 deps:
 	@scripts/install-deps
@@ -29,6 +29,10 @@ fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	scripts/run-fuzzers build-fuzz 20
+
+# The tests on a real X server, five times over on a loaded CPU (not part of CI).
+stress: build
+	scripts/stress $(BUILD_DIR) 5
 
 assets:
 	tools/generate-assets

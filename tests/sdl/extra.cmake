@@ -16,4 +16,4 @@ add_executable(sdl_smoke ${CMAKE_CURRENT_LIST_DIR}/smoke/sdl_smoke.cpp)
 target_link_libraries(sdl_smoke PRIVATE vrok_platform_sdl)
 add_test(NAME sdl.xvfb_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_sdl.sh
                                       $<TARGET_FILE:sdl_smoke>)
-set_tests_properties(sdl.xvfb_window PROPERTIES LABELS sdl SKIP_RETURN_CODE 77 TIMEOUT 300)
+set_tests_properties(sdl.xvfb_window PROPERTIES LABELS "sdl;xserver" SKIP_RETURN_CODE 77 TIMEOUT 300)
