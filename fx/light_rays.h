@@ -6,6 +6,11 @@
 
 #include <cstdint>
 
+// How CastAllRays steps its rays; every walker leaves the same frame. Fastest is the quickest
+// one the processor runs (eight rays at once in vector lanes where it has AVX2); Portable runs
+// on every processor.
+enum class TRayWalker { Fastest, Portable };
+
 class TLightRays {
   public:
     int32_t maxSteps; // the most pixels one ray visits
@@ -28,5 +33,6 @@ class TLightRays {
     // Casts a ray to every border pixel: top and bottom row column by column, then the left
     // and right column row by row. Later rays overwrite earlier ones where they cross, so the
     // four corners are reached twice.
-    void CastAllRays(const uint32_t* source, uint32_t* dest, int32_t lightX, int32_t lightY);
+    void CastAllRays(const uint32_t* source, uint32_t* dest, int32_t lightX, int32_t lightY,
+                     TRayWalker walker = TRayWalker::Fastest);
 };
