@@ -525,6 +525,159 @@ bool HaveWideWalk() {
     }();
     return have;
 }
+
+// --- Sixteen rays at once, on processors with AVX-512 -----------------------------------------
+//
+// The same walk as above, sixteen lanes wide: a 512-bit register holds sixteen walks or the
+// sums of eight rays, and masks say which lanes are live and which write.
+#define VROK_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+// A 128-bit pattern in every quarter of a 512-bit register.
+VROK_AVX512 inline __m512i Quarters(__m128i pattern) {
+    return _mm512_mask_broadcast_i32x4(_mm512_setzero_si512(), 0xFFFF, pattern);
+}
+
+// LightEight for sixteen rays: `sums[0]` holds rays 0, 1, 4, 5, 8, 9, 12 and 13, `sums[1]`
+// the others.
+template <bool kMaySaturate>
+VROK_AVX512 inline __m512i LightSixteen(__m512i (&sums)[2], __m512i words) {
+    const __m512i firstPair =
+        Quarters(_mm_setr_epi8(0, -1, 1, -1, 2, -1, -1, -1, 4, -1, 5, -1, 6, -1, -1, -1));
+    const __m512i secondPair =
+        Quarters(_mm_setr_epi8(8, -1, 9, -1, 10, -1, -1, -1, 12, -1, 13, -1, 14, -1, -1, -1));
+    const __m512i values[2] = {_mm512_shuffle_epi8(words, firstPair),
+                               _mm512_shuffle_epi8(words, secondPair)};
+    __m512i lit[2];
+    __m512i saturated[2];
+    for (int k = 0; k < 2; ++k) {
+        if constexpr (kMaySaturate) {
+            saturated[k] = _mm512_movm_epi16(
+                _mm512_cmpgt_epi16_mask(sums[k], _mm512_set1_epi16(kWideSaturated - 1)));
+            sums[k] = _mm512_adds_epi16(sums[k], values[k]);
+        } else {
+            sums[k] = _mm512_add_epi16(sums[k], values[k]);
+        }
+        lit[k] = _mm512_add_epi16(values[k], _mm512_srli_epi16(sums[k], 6));
+    }
+    __m512i bytes = _mm512_sub_epi8(_mm512_packus_epi16(lit[0], lit[1]), _mm512_set1_epi8(1));
+    if constexpr (kMaySaturate)
+        bytes = _mm512_sub_epi8(bytes, _mm512_packs_epi16(saturated[0], saturated[1]));
+    return bytes;
+}
+
+// Sixteen walks side by side; `first` is the number of steps taken so far.
+struct WideWalks16 {
+    __m512i state;
+    __m512i diagonal;
+    __m512i toStraight;
+    __m512i pixels;
+    __m512i sums[2];
+    int32_t first;
+};
+
+// StepBlock for sixteen walks; the queues hold kWideBlock * 16 + 16.
+template <bool kKeepFourthByte, bool kMaySaturate>
+VROK_AVX512 int32_t StepBlock16(const uint32_t* source, const uint32_t* dest, WideWalks16& walks,
+                                int32_t steps, uint32_t* at, uint32_t* lit) {
+    const __m512i offsetMask = _mm512_set1_epi32(kOffsetMask);
+    const __m512i none = _mm512_set1_epi32(-1); // no offset
+    __m512i step = _mm512_set1_epi32(walks.first);
+    int32_t queued = 0;
+    for (int32_t i = 0; i < steps; ++i) {
+        const __mmask16 live = _mm512_cmpgt_epi32_mask(walks.pixels, step);
+        step = _mm512_add_epi32(step, _mm512_set1_epi32(1));
+        // A finished walk's lane reads nothing and has no offset: its walk leads anywhere.
+        const __m512i offsets = _mm512_mask_and_epi32(none, live, walks.state, offsetMask);
+        const __m512i words =
+            _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), live, offsets, source, 4);
+        __m512i lighted = LightSixteen<kMaySaturate>(walks.sums, words);
+        if constexpr (kKeepFourthByte) {
+            const __m512i kept =
+                _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), live, offsets, dest, 4);
+            lighted = _mm512_or_si512(
+                lighted, _mm512_and_si512(kept, _mm512_set1_epi32(static_cast<int>(kFourthByte))));
+        }
+        // Written: the live lanes whose next lane (none for the last) has another offset.
+        const __mmask16 written = _mm512_mask_cmpneq_epi32_mask(
+            live, offsets, _mm512_mask_alignr_epi32(none, 0xFFFF, none, offsets, 1));
+        _mm512_storeu_si512(at + queued, _mm512_maskz_compress_epi32(written, offsets));
+        _mm512_storeu_si512(lit + queued, _mm512_maskz_compress_epi32(written, lighted));
+        queued += __builtin_popcount(static_cast<unsigned>(written));
+
+        const __mmask16 straight = _mm512_cmplt_epi32_mask(walks.state, _mm512_setzero_si512());
+        walks.state = _mm512_add_epi32(walks.state, walks.diagonal);
+        walks.state = _mm512_mask_add_epi32(walks.state, straight, walks.state, walks.toStraight);
+    }
+    walks.first += steps;
+    return queued;
+}
+
+// LightGroupWide for sixteen walks.
+template <bool kKeepFourthByte>
+VROK_AVX512 void LightGroup16(const uint32_t* source, uint32_t* dest, const RayWalk (&group)[16]) {
+    alignas(64) int32_t lanes[4][16];
+    int32_t longest = 0;
+    for (int k = 0; k < 16; ++k) {
+        const RayWalk& walk = group[k];
+        lanes[0][k] = PackLane(walk.error, walk.offset);
+        lanes[1][k] = PackLane(walk.diagonalIncrement, walk.diagonal);
+        lanes[2][k] = PackLane(walk.straightIncrement - walk.diagonalIncrement,
+                               walk.straight - walk.diagonal);
+        lanes[3][k] = static_cast<int32_t>(walk.pixels);
+        longest = std::max(longest, lanes[3][k]);
+    }
+    WideWalks16 walks;
+    walks.state = _mm512_load_si512(lanes[0]);
+    walks.diagonal = _mm512_load_si512(lanes[1]);
+    walks.toStraight = _mm512_load_si512(lanes[2]);
+    walks.pixels = _mm512_load_si512(lanes[3]);
+    walks.sums[0] = walks.sums[1] = _mm512_set1_epi16(kSumBias);
+    walks.first = 0;
+
+    alignas(64) uint32_t at[2][kWideBlock * 16 + 16];
+    alignas(64) uint32_t lit[2][kWideBlock * 16 + 16];
+    int32_t queued[2] = {0, 0};
+    for (int q = 0; walks.first < longest; q ^= 1) {
+        const int32_t steps = std::min(kWideBlock, longest - walks.first);
+        const __m512i far = _mm512_set1_epi16(kWideFarFromSaturation);
+        const bool maySaturate = (_mm512_cmpgt_epi16_mask(walks.sums[0], far) |
+                                  _mm512_cmpgt_epi16_mask(walks.sums[1], far)) != 0;
+        if (maySaturate)
+            queued[q] =
+                StepBlock16<kKeepFourthByte, true>(source, dest, walks, steps, at[q], lit[q]);
+        else
+            queued[q] =
+                StepBlock16<kKeepFourthByte, false>(source, dest, walks, steps, at[q], lit[q]);
+        Store(dest, at[q ^ 1], lit[q ^ 1], queued[q ^ 1]);
+        queued[q ^ 1] = 0;
+    }
+    Store(dest, at[0], lit[0], queued[0]);
+    Store(dest, at[1], lit[1], queued[1]);
+}
+
+// CastFamily sixteen rays at a time.
+template <bool kKeepFourthByte>
+VROK_AVX512 void CastFamily16(const uint32_t* source, uint32_t* dest, int32_t lightX,
+                              int32_t lightY, int32_t endX, int32_t endY, int32_t stepX,
+                              int32_t stepY, int32_t count, int32_t maxSteps) {
+    for (int32_t i = 0; i < count; i += 16) {
+        RayWalk walks[16] = {};
+        for (int32_t k = 0; k < 16 && i + k < count; ++k)
+            walks[k] = PlanWalk(lightX, lightY, endX + k * stepX, endY + k * stepY, maxSteps);
+        LightGroup16<kKeepFourthByte>(source, dest, walks);
+        endX += 16 * stepX;
+        endY += 16 * stepY;
+    }
+}
+
+// Whether the processor runs the sixteen-lane walk.
+bool HaveWide16Walk() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+    }();
+    return have;
+}
 #endif
 
 // Whether any pixel of the frame has a non-zero fourth byte. Lit words carry 0 there, so when
@@ -565,7 +718,10 @@ void CastFamilies(const TLightRays& rays, FamilyCaster castFamily, const uint32_
 // The family caster for the walker and the destination's fourth bytes.
 FamilyCaster ChooseCaster(TRayWalker walker, bool keepFourthByte) {
 #if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
-    if (walker == TRayWalker::Fastest && HaveWideWalk())
+    const bool sixteen = walker == TRayWalker::Fastest || walker == TRayWalker::SixteenLanes;
+    if (sixteen && HaveWide16Walk())
+        return keepFourthByte ? CastFamily16<true> : CastFamily16<false>;
+    if ((sixteen || walker == TRayWalker::EightLanes) && HaveWideWalk())
         return keepFourthByte ? CastFamilyWide<true> : CastFamilyWide<false>;
 #else
     static_cast<void>(walker);

@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
-// How CastAllRays steps its rays; every walker leaves the same frame. Fastest is the quickest
-// one the processor runs (eight rays at once in vector lanes where it has AVX2); Portable runs
-// on every processor.
-enum class TRayWalker { Fastest, Portable };
+// How CastAllRays steps its rays; every walker leaves the same frame. SixteenLanes walks sixteen
+// rays at once (on x86-64 processors with AVX-512), EightLanes eight (with AVX2), Portable runs
+// on every processor; a walker the processor cannot run gives way to the next one down.
+// Fastest is the first of them the processor runs.
+enum class TRayWalker { Fastest, SixteenLanes, EightLanes, Portable };
 
 class TLightRays {
   public:

@@ -172,10 +172,23 @@ TEST(LightRays, ChannelsGatherLightUntil254Then255) {
     EXPECT_EQ(dest.changed(kOld).size(), 320u);
 }
 
-constexpr TRayWalker kWalkers[] = {TRayWalker::Fastest, TRayWalker::Portable};
+// Each walker there is (on a processor without the vector lanes, the lane walkers run the
+// portable one).
+constexpr TRayWalker kWalkers[] = {TRayWalker::SixteenLanes, TRayWalker::EightLanes,
+                                   TRayWalker::Portable};
 
 const char* Name(TRayWalker walker) {
-    return walker == TRayWalker::Fastest ? "fastest" : "portable";
+    switch (walker) {
+    case TRayWalker::Fastest:
+        return "fastest";
+    case TRayWalker::SixteenLanes:
+        return "sixteen-lane";
+    case TRayWalker::EightLanes:
+        return "eight-lane";
+    case TRayWalker::Portable:
+        return "portable";
+    }
+    return "?";
 }
 
 // Every walker leaves the plain walk's frame, every pixel of it, and nothing outside it.
