@@ -116,9 +116,10 @@ inline void Advance(PackedWalk& walk) {
 // cannot reach kSaturated before its last pixel (each pixel adds at most 255), so it needs no
 // saturation test. The title picture is dark enough that its rays rarely come close.
 constexpr int32_t kBlock = 16;
-constexpr int32_t kFarFromSaturation = kSaturated - 1 - 255 * (kBlock - 1);
 
 #if defined(__SSE2__)
+constexpr int32_t kFarFromSaturation = kSaturated - 1 - 255 * (kBlock - 1);
+
 // The running sums of two rays as 16-bit lanes: blue, green, red and the fourth byte of the
 // first ray in lanes 0..3, of the second in lanes 4..7. The fourth-byte lanes gather the
 // source's fourth bytes unused: their cap is 0 and their saturation limit out of reach, so
