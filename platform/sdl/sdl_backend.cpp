@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/sdl/pads_sdl.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/window_start.h"
 
@@ -34,6 +35,7 @@ void ShutdownVideo() {
     // Renderers before the windows they draw into, then SDL itself.
     SdlReleaseAllVideo();
     SdlReleaseAllWindows();
+    SdlStopPads();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     start.ready = false;
     // Audio may still hold SDL; the last subsystem to go takes SDL with it.
@@ -86,6 +88,7 @@ bool SdlVideoReady() {
     // Characters are made from key messages; SDL's own text input (and input-method windows)
     // would only get in the way of a full-screen game.
     SDL_StopTextInput();
+    SdlStartPads();
     start.ready = true;
     std::atexit(ShutdownVideo);
     return true;
