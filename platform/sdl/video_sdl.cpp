@@ -6,7 +6,7 @@
 //   24 bits  BGR24, bytes blue, green, red,
 //   16 bits  RGB565, as the game packs it (so the player sees the truncated 5-6-5 picture).
 // The flipping pair of surfaces are two memory blocks in that layout; a flip swaps them and
-// uploads the new front block to the texture, then presents, paced to the display's refresh.
+// uploads the new front block to the texture, then presents, paced at 60 a second.
 //
 // Surfaces are lost only when the mode they were made for is gone (the mode was changed or
 // given back); Restore then makes them anew for the current mode. Misuse (unknown handles, a
@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <memory>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "platform/common/video_surface_rules.h"
 #include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_backend.h"
 
 struct VideoSurface;
@@ -248,22 +248,24 @@ HRESULT SetVideoCooperativeLevel(VideoDevice* device, WindowHandle window, std::
             SDL_WINDOW_FULLSCREEN_DESKTOP &&
         SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         return DDERR_GENERIC;
-    // Vsync first; some drivers refuse it, and then any renderer will do.
-    SdlRendererPtr renderer(SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer)
-        renderer.reset(SDL_CreateRenderer(sdlWindow, -1, 0));
+    // The blank is waited for only where it helps to present 60 times a second.
+    const double refreshRate = RefreshRate(sdlWindow);
+    SdlRendererPtr renderer = SdlCreateRenderer(sdlWindow, FramePacer::WantsVsync(refreshRate));
     if (!renderer)
         return DDERR_GENERIC;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer.get(), &info);
     // The software renderer's presents do not wait for the display: it is paced by sleeping.
-    const bool vsync =
+    bool vsync =
         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    // Vsync forced on from outside (SDL_RENDER_VSYNC) would tie the game to a slow display.
+    if (vsync && !FramePacer::WantsVsync(refreshRate) && SDL_RenderSetVSync(renderer.get(), 0) == 0)
+        vsync = false;
 
     SdlRestoreFocus(window);
     ShowBlack(renderer.get());
     device->renderer = std::move(renderer);
-    device->pacer = FramePacer(RefreshRate(sdlWindow), vsync);
+    device->pacer = FramePacer(refreshRate, vsync);
     device->window = window;
     record->device = device;
     state.exclusiveOwner = device;
@@ -394,12 +396,7 @@ HRESULT FlipVideoSurface(VideoSurface* primary) {
     if (SDL_UpdateTexture(device->texture.get(), nullptr, chain->memory[chain->frontIndex].get(),
                           chain->pitch) != 0)
         return DDERR_GENERIC;
-    const FramePacer::Clock::time_point now = FramePacer::Clock::now();
-    const FramePacer::Clock::time_point presentAt = device->pacer.PresentTime(now);
-    if (presentAt > now)
-        std::this_thread::sleep_until(presentAt);
-    ShowTexture(*device);
-    device->pacer.Presented(FramePacer::Clock::now());
+    device->pacer.Present([device] { ShowTexture(*device); });
     device->frameShown = true;
     return DD_OK;
 }
