@@ -119,6 +119,44 @@ void Close(SDL_JoystickID id, std::vector<KeyMessage>& messages) {
     std::erase_if(State().pads, [id](const Pad& p) { return p.id == id; });
 }
 
+// Checks the choice above (step -1) or below (step 1) the checked one, as a click would.
+void StepDialogChoice(DialogModel& model, int step) {
+    const std::vector<DialogControl>& controls = model.controls;
+    const int count = static_cast<int>(controls.size());
+    std::vector<int> choices;
+    for (int i = 0; i < count && choices.empty();) {
+        int first = 0;
+        int last = 0;
+        DialogGroup(model, i, &first, &last);
+        for (int j = first; j < last; ++j)
+            if (ButtonKind(controls[j]) == BS_AUTORADIOBUTTON && ControlEnabled(controls[j]))
+                choices.push_back(j);
+        i = std::max(last, i + 1);
+    }
+    std::stable_sort(choices.begin(), choices.end(), [&](int a, int b) {
+        return ControlRect(model, controls[a]).y < ControlRect(model, controls[b]).y;
+    });
+    const auto checked = std::find_if(choices.begin(), choices.end(),
+                                      [&](int i) { return controls[i].checked == BST_CHECKED; });
+    const int at = checked != choices.end() ? static_cast<int>(checked - choices.begin())
+                   : step > 0               ? -1
+                                            : static_cast<int>(choices.size());
+    const int next = at + step;
+    if (next >= 0 && next < static_cast<int>(choices.size()))
+        ClickDialogControl(model, choices[next]);
+}
+
+// The first enabled push button that Enter does not press: the dialog's other way out.
+void PressOtherDialogButton(DialogModel& model) {
+    const std::vector<DialogControl>& controls = model.controls;
+    for (int i = 0; i < static_cast<int>(controls.size()); ++i)
+        if (ButtonKind(controls[i]) == BS_PUSHBUTTON && ControlEnabled(controls[i])) {
+            ClickDialogControl(model, i);
+            return;
+        }
+    CancelDialog(model);
+}
+
 } // namespace
 
 void SdlStartPads() {
@@ -206,33 +244,36 @@ bool SdlKeyboardKeyPasses(const KeyMessage& key) {
     return state.padHolders[key.virtualKey] == 0;
 }
 
-PadDialogInput SdlPadDialogInput(const SDL_Event& event) {
+void SdlPadDialogEvent(DialogModel& model, const SDL_Event& event) {
     switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
         Open(event.cdevice.which);
-        return PadDialogInput::None;
+        return;
     case SDL_CONTROLLERDEVICEREMOVED: {
-        // Nothing a pad held reaches the dialog; the messages go nowhere.
-        std::vector<KeyMessage> dropped;
+        std::vector<KeyMessage> dropped; // nothing a pad holds reaches a dialog
         Close(event.cdevice.which, dropped);
-        return PadDialogInput::None;
+        return;
     }
     case SDL_CONTROLLERBUTTONDOWN:
         if (FindPad(event.cbutton.which) == nullptr)
-            return PadDialogInput::None;
+            return;
         switch (event.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return PadDialogInput::Previous;
+            StepDialogChoice(model, -1);
+            return;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return PadDialogInput::Next;
+            StepDialogChoice(model, 1);
+            return;
         case SDL_CONTROLLER_BUTTON_A:
-            return PadDialogInput::Accept;
+            PressDialogEnter(model);
+            return;
         case SDL_CONTROLLER_BUTTON_B:
-            return PadDialogInput::Leave;
+            PressOtherDialogButton(model);
+            return;
         default:
-            return PadDialogInput::None;
+            return;
         }
     default:
-        return PadDialogInput::None;
+        return;
     }
 }

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "platform/common/dialog_model.h"
 #include "platform/sdl/sdl_backend.h"
 
 // Starts SDL's game controllers and opens the pads plugged in; without them the game plays by
@@ -30,14 +31,8 @@ std::vector<KeyMessage> SdlPadKeyMessages(const SDL_Event& event);
 // already (a key-down) or still (a key-up).
 bool SdlKeyboardKeyPasses(const KeyMessage& key);
 
-// What a pad does in a dialog.
-enum class PadDialogInput {
-    None,
-    Previous, // D-pad up: the choice above
-    Next,     // D-pad down: the choice below
-    Accept,   // south: the default button
-    Leave,    // east: the other button
-};
-// Takes a pad event while a dialog runs: pads are opened and closed as ever, but buttons hold
-// no keys. Answers what a button press asks of the dialog.
-PadDialogInput SdlPadDialogInput(const SDL_Event& event);
+// Takes a pad event while a dialog runs: pads are opened and closed as ever, but their buttons
+// hold no keys; they work the dialog. D-pad up and down move between the choices (the enabled
+// radio buttons of the first group that has any, as they stand from top to bottom), south
+// presses the default button, east the other push button.
+void SdlPadDialogEvent(DialogModel& model, const SDL_Event& event);
