@@ -15,6 +15,7 @@
 #include "platform/common/dialog_model.h"
 #include "platform/common/dialog_session.h"
 #include "platform/dialog.h"
+#include "platform/sdl/pads_sdl.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text.h"
 
@@ -184,6 +185,8 @@ class SdlDialog {
                 session_.Release(event.button.x, event.button.y);
             return;
         default:
+            if (IsPadEvent(event))
+                SdlPadDialogEvent(model_, event);
             return;
         }
     }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/common/display_lost.h"
+#include "platform/sdl/pads_sdl.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/window_start.h"
 
@@ -66,6 +67,7 @@ void ShutdownVideo() {
     // Renderers before the windows they draw into, then SDL itself.
     SdlReleaseAllVideo();
     SdlReleaseAllWindows();
+    SdlStopPads();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     start.ready = false;
     // Audio may still hold SDL; the last subsystem to go takes SDL with it.
@@ -177,6 +179,7 @@ bool SdlVideoReady() {
     // Characters are made from key messages; SDL's own text input (and input-method windows)
     // would only get in the way of a full-screen game.
     SDL_StopTextInput();
+    SdlStartPads();
     start.ready = true;
     std::atexit(ShutdownVideo);
     return true;
