@@ -17,12 +17,15 @@ export class DialogCanvas {
     window.addEventListener('resize', () => this.fit());
   }
 
-  show(rgba, width, height) {
+  // `rgba`: width × height RGBA bytes; (x, y): where the dialog's window stands on the page.
+  show(rgba, width, height, x, y) {
     if (this.canvas.width !== width || this.canvas.height !== height) {
       this.canvas.width = width;
       this.canvas.height = height;
       this.fit();
     }
+    this.canvas.style.left = `${x}px`;
+    this.canvas.style.top = `${y}px`;
     const bytes = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
     this.context.putImageData(new ImageData(bytes, width, height), 0, 0);
   }

@@ -42,8 +42,9 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleAsync(() => Module.vrokPage.messageBox(shownCaption, shownText));
   },
 
-  vrok_page_show_dialog: function (rgba, width, height) {
-    Module.vrokPage.showDialog(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  vrok_page_show_dialog: function (rgba, width, height, x, y) {
+    Module.vrokPage.showDialog(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
+                               x, y);
   },
 
   vrok_page_wait_input__deps: ['$Asyncify'],
@@ -51,8 +52,8 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleAsync(() => Module.vrokPage.waitInput(milliseconds));
   },
 
-  vrok_page_close_dialog: function (started) {
-    Module.vrokPage.closeDialog(started !== 0);
+  vrok_page_close_dialog: function (result) {
+    Module.vrokPage.closeDialog(result);
   },
 
   vrok_sound_open: function (rate) {

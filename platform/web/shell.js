@@ -127,8 +127,8 @@ const page = {
     });
   },
 
-  showDialog(rgba, width, height) {
-    vrok.dialog.show(rgba, width, height);
+  showDialog(rgba, width, height, x, y) {
+    vrok.dialog.show(rgba, width, height, x, y);
     setState('dialog');
   },
 
@@ -146,10 +146,10 @@ const page = {
     });
   },
 
-  closeDialog(started) {
+  closeDialog(result) {
     if (vrok.state === 'dialog') setState('loading');
     // The Go! that ended the dialog was the player's gesture: sound and full screen may start.
-    if (started) {
+    if (result > 0) {
       vrok.sound.unlock();
       enterFullScreen();
     }

@@ -28,13 +28,14 @@ void vrok_page_size(int* width, int* height);
 void vrok_page_show_pointer(int shown);
 // Waits: shows a message box with an OK button until it is answered.
 void vrok_page_message_box(const char* caption, const char* text);
-// Shows the start-up dialog's picture (`width` × `height` RGBA bytes) on the page.
-void vrok_page_show_dialog(const std::uint8_t* rgba, int width, int height);
+// Shows the start-up dialog's picture (`width` × `height` RGBA bytes) with its top-left corner
+// at (x, y) of the page.
+void vrok_page_show_dialog(const std::uint8_t* rgba, int width, int height, int x, int y);
 // Waits: until input arrives or `milliseconds` pass.
 void vrok_page_wait_input(int milliseconds);
-// The dialog is gone; `started` is 1 when the run goes on to the game (its Go! was the
-// gesture that lets the page start sound and ask for full screen).
-void vrok_page_close_dialog(int started);
+// The dialog is gone with this result; a positive one is the dialog's OK (the start-up
+// dialog's Go!), the player's gesture that lets the page start sound and ask for full screen.
+void vrok_page_close_dialog(int result);
 // The music player. Open answers the rate the output runs at, 0 without an output.
 int vrok_sound_open(int rate);
 void vrok_sound_close();
@@ -67,6 +68,8 @@ struct WebInput {
 };
 // Takes the next input record the page queued; false when none is waiting.
 bool WebTakeInput(WebInput* input);
+// Drops the pointer moves waiting (they were measured from a place the dialog has left).
+void WebDropPointerMoves();
 
 // --- keys ---
 // A key of the page as a key message: WM_KEYDOWN / WM_KEYUP, or WM_SYSKEYDOWN / WM_SYSKEYUP

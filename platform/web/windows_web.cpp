@@ -174,6 +174,16 @@ bool WebTakeInput(WebInput* input) {
     return true;
 }
 
+void WebDropPointerMoves() {
+    std::deque<WebInput>& pending = State().input;
+    WebInput input{};
+    std::deque<WebInput> kept;
+    while (WebTakeInput(&input))
+        if (input.kind != kWebInputPointer || input.a != kWebPointerMove)
+            kept.push_back(input);
+    pending = std::move(kept);
+}
+
 void WebMarkPresented() {
     WindowsState& state = State();
     state.idleSincePresent = false;
