@@ -34,8 +34,10 @@ fuzz: deps
 	@cmake --build build-fuzz -j $(JOBS)
 	scripts/run-fuzzers build-fuzz 20
 
-web: deps
-	@cmake --preset web >/dev/null
+# The browser build draws text from tables the native vrok-bake-fonts renders with FreeType.
+web: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target vrok-bake-fonts
+	@cmake --preset web -DVROK_FONT_BAKER=$(CURDIR)/$(BUILD_DIR)/tools/vrok-bake-fonts >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 	@echo "web: the site is in $(WEB_DIR)/site/ (make serve-web serves it)"
 

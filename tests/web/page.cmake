@@ -1,0 +1,13 @@
+# The game's web page in headless Chromium, played as a player plays it: the site that
+# `make web` builds in build-web/site/ (make test builds it first).
+find_program(VROK_NODE node)
+if(VROK_NODE)
+  foreach(case play depth16 music keys)
+    add_test(NAME web.page.${case}
+             COMMAND ${VROK_NODE} ${CMAKE_CURRENT_LIST_DIR}/page-test
+                     ${CMAKE_SOURCE_DIR}/build-web/site ${case})
+    # One Chromium at a time: the browser tests share the machine's cores.
+    set_tests_properties(web.page.${case} PROPERTIES LABELS web RESOURCE_LOCK chromium
+                                                     TIMEOUT 180)
+  endforeach()
+endif()
