@@ -1,7 +1,8 @@
 # The game's web page in headless Chromium, played as a player plays it: the site that
-# `make web` builds in build-web/site/ (make test builds it first).
+# `make web` builds in build-web/site/ (make test builds it first). The site is the same
+# whatever this build is, so a sanitizer build leaves these to the plain one.
 find_program(VROK_NODE node)
-if(VROK_NODE)
+if(VROK_NODE AND NOT VROK_SANITIZE)
   foreach(case play depth16 music keys)
     add_test(NAME web.page.${case}
              COMMAND ${VROK_NODE} ${CMAKE_CURRENT_LIST_DIR}/page-test
