@@ -16,8 +16,9 @@ constexpr TRandomState Seeded(unsigned seed) {
     if (seed == 0)
         seed = 1;
     // The words are filled by the minimal standard generator (16807 * x mod 2^31 - 1),
-    // computed in 32 bits by Schrage's method. The first word is the seed itself, and a seed
-    // above 2^31 enters the recurrence as the negative number it is in 32 bits.
+    // computed in 32 bits without overflow by splitting the modulus. The first word is the seed
+    // itself, and a seed above 2^31 enters the recurrence as the negative number it is in 32
+    // bits.
     int32_t word = static_cast<int32_t>(seed);
     s.words[0] = seed;
     for (int i = 1; i < kDegree; ++i) {
