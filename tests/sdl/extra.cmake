@@ -17,3 +17,11 @@ target_link_libraries(sdl_smoke PRIVATE vrok_platform_sdl)
 add_test(NAME sdl.xvfb_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_sdl.sh
                                       $<TARGET_FILE:sdl_smoke>)
 set_tests_properties(sdl.xvfb_window PROPERTIES LABELS "sdl;xserver" SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# An X error does not end the program: a request for a window that is gone, under Xvfb.
+find_package(X11 REQUIRED)
+add_executable(x_error ${CMAKE_CURRENT_LIST_DIR}/x11/x_error.cpp)
+target_link_libraries(x_error PRIVATE vrok_platform_sdl X11::X11)
+add_test(NAME sdl.x_error COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_x_error.sh
+                                  $<TARGET_FILE:x_error>)
+set_tests_properties(sdl.x_error PROPERTIES LABELS "sdl;xserver" TIMEOUT 60)
