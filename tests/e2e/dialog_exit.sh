@@ -6,8 +6,7 @@ export SDL_AUDIODRIVER=dummy
 cd "$work"
 "$program" >"$work/out" 2>"$work/err" &
 game=$!
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game" --name '^VROK Loader$' | head -1) ||
-  fail "the dialog did not appear"
+dialog=$(find_window "$game" 'VROK Loader') || fail "the dialog did not appear"
 wait_for 20 dialog_drawn "$dialog" || fail "the dialog was not drawn"
 # "Exit" spans client (157, 162)-(310, 186) with the dialog font's 6 x 13 base units; the
 # client area starts at (3, 22).

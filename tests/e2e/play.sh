@@ -10,8 +10,7 @@ cd "$work"
 "$program" >"$work/out" 2>"$work/err" &
 game=$!
 
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game" --name '^VROK Loader$' | head -1) ||
-  fail "the dialog did not appear"
+dialog=$(find_window "$game" 'VROK Loader') || fail "the dialog did not appear"
 wait_for 20 dialog_drawn "$dialog" || fail "the dialog was not drawn"
 shot dialog
 [ "$(lit dialog "${WIDTH}x${HEIGHT}+${X}+${Y}")" -gt 20000 ] || fail "the dialog is not drawn"
@@ -19,16 +18,9 @@ shot dialog
 xdotool windowfocus --sync "$dialog"
 tap Return
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game" --name '^Vrok Demo Loader$' | head -1) ||
-  fail "the game window did not appear"
-# The loading line: white text in the middle of the screen (scaled 2x on 640 x 480).
-for _ in $(seq 20); do
-  shot loading
-  [ "$(lit loading 242x26+200+228)" -gt 100 ] && break
-  sleep 0.05
-done
-[ "$(lit loading 242x26+200+228)" -gt 100 ] || fail "no loading line"
-[ "$(pixel loading 100 50)" = 000000 ] || fail "the loading screen is not black around the line"
+window=$(find_window "$game" 'Vrok Demo Loader') || fail "the game window did not appear"
+# The loading line: white text in the middle of a black screen (scaled 2x on 640 x 480).
+wait_for 20 loading_shown || fail "no loading line on a black screen"
 
 wait_for 20 title_shown || fail "the title is not lit"
 shot title1

@@ -16,8 +16,7 @@ sys.exit(0 if all(abs(x - y) <= t for x, y in zip(a, b)) else 1)" "$1" "$2" "$3"
 for depth in 32 24 16; do
   "$program" "$depth" >"$work/out" 2>"$work/err" &
   game=$!
-  timeout 20 xdotool search --sync --onlyvisible --pid "$game" --name '^Vrok Demo Loader$' >/dev/null ||
-    fail "$depth bits: no window"
+  find_window "$game" 'Vrok Demo Loader' >/dev/null || fail "$depth bits: no window"
   # Shown before it is drawn: the first bar appears once a frame has been presented.
   presented() { shot "proof$depth"; [ "$(pixel "proof$depth" 80 120)" != 000000 ]; }
   wait_for 20 presented || fail "$depth bits: nothing presented"

@@ -41,6 +41,18 @@ lit() {
 # The game reads keys as levels once per frame: a key is held for a few frames so that a
 # frame sees it down.
 tap() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; }
+# The first visible window of process $1 named exactly $2, once there is one; fails after $3
+# seconds (20 when not given). xdotool itself gives up with an X error when a window goes
+# away while it looks (as the dialog's does when the game's comes), so it is asked again.
+find_window() {
+  local deadline=$((SECONDS + ${3:-20})) found
+  while :; do
+    found=$(xdotool search --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -1) || true
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
 # Runs "$@" every 0.1 s until it succeeds; returns 1 once $1 seconds have passed without.
 wait_for() {
   local limit=$1
@@ -60,6 +72,11 @@ dialog_drawn() {
 }
 # True while the title's light fills the screen, and once the game's screen (mostly black
 # around its platforms) has replaced it.
+# The loading line in the middle of a black screen (the title lights the corners too).
+loading_shown() {
+  shot loading
+  [ "$(pixel loading 100 50)" = 000000 ] && [ "$(lit loading 242x26+200+228)" -gt 100 ]
+}
 title_shown() { shot phase; [ "$(lit phase 640x480+0+0)" -gt 200000 ]; }
 game_shown() { shot phase; [ "$(lit phase 640x480+0+0)" -lt 150000 ]; }
 # Waits up to $2 seconds for process $1 to end; its exit code in $status.

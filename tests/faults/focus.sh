@@ -15,8 +15,7 @@ expect_walk "before the focus was lost"
 xmessage -geometry 160x40+470+10 "focus thief" &
 thief_pid=$!
 trap 'kill $thief_pid 2>/dev/null || true; cleanup' EXIT
-thief=$(timeout 20 xdotool search --sync --onlyvisible --pid "$thief_pid" --name '^xmessage$' | head -1) ||
-  fail "the other window did not appear"
+thief=$(find_window "$thief_pid" xmessage) || fail "the other window did not appear"
 xdotool windowfocus --sync "$thief"
 
 # The game goes on (the screen keeps changing) while Right goes to the other window.

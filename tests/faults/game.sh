@@ -8,13 +8,8 @@ start_game() {
   game=$!
 }
 
-dialog_window() {
-  timeout 20 xdotool search --sync --onlyvisible --pid "$game" --name '^VROK Loader$' | head -1
-}
-
-game_window() {
-  timeout 20 xdotool search --sync --onlyvisible --pid "$game" --name '^Vrok Demo Loader$' | head -1
-}
+dialog_window() { find_window "$game" 'VROK Loader'; }
+game_window() { find_window "$game" 'Vrok Demo Loader'; }
 
 # "Go!" by Return in the dialog, then the game window's id in $window. Making its renderer
 # can replace the window underneath: look it up again with game_window before using it.
@@ -28,12 +23,7 @@ go_from_dialog() {
 
 # Waits until the loading line is on the screen (it stays at least a second).
 wait_loading() {
-  for _ in $(seq 40); do
-    shot loading
-    [ "$(lit loading 242x26+200+228)" -gt 100 ] && return 0
-    sleep 0.05
-  done
-  fail "no loading line"
+  wait_for 20 loading_shown || fail "no loading line"
 }
 
 # Waits until the title is lit.

@@ -67,7 +67,8 @@ stop_xvfb() {
 start_smoke() {
     "$smoke" --depth "$1" --seconds 60 >"$work/out" 2>"$work/err" &
     smoke_pid=$!
-    for _ in $(seq 150); do
+    # A software OpenGL driver on a loaded machine can take many seconds to start.
+    for _ in $(seq 600); do
         grep -q '^ready' "$work/out" && break
         kill -0 "$smoke_pid" 2>/dev/null || break
         sleep 0.1

@@ -9,6 +9,18 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// A window that is gone (or not there yet) is a failed close, said in one line, not an end
+// through Xlib's own handler.
+int WindowGone(Display*, XErrorEvent* error) {
+    std::fprintf(stderr, "wm_close: the server refused request %d for window 0x%lx (error %d)\n",
+                 error->request_code, error->resourceid, error->error_code);
+    std::exit(1);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: wm_close WINDOW_ID\n");
@@ -20,6 +32,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wm_close: cannot open the display\n");
         return 2;
     }
+    XSetErrorHandler(WindowGone);
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
 
