@@ -518,6 +518,24 @@ VROK_AVX2 void CastFamilyWide(const uint32_t* source, uint32_t* dest, int32_t li
     }
 }
 
+// AnyFourthByte (below) in 256-bit words. Four running values keep the loads independent:
+// with one, every load would wait for the one before, and the scan would take as long as a
+// third of the rays.
+VROK_AVX2 bool AnyFourthByteWide(const uint32_t* frame) {
+    static_assert(kFramePixels % 32 == 0);
+    const auto* words = reinterpret_cast<const __m256i*>(frame);
+    __m256i bits0 = _mm256_setzero_si256(), bits1 = bits0, bits2 = bits0, bits3 = bits0;
+    for (int32_t i = 0; i < kFramePixels / 8; i += 4) {
+        bits0 = _mm256_or_si256(bits0, _mm256_loadu_si256(words + i));
+        bits1 = _mm256_or_si256(bits1, _mm256_loadu_si256(words + i + 1));
+        bits2 = _mm256_or_si256(bits2, _mm256_loadu_si256(words + i + 2));
+        bits3 = _mm256_or_si256(bits3, _mm256_loadu_si256(words + i + 3));
+    }
+    const __m256i all =
+        _mm256_or_si256(_mm256_or_si256(bits0, bits1), _mm256_or_si256(bits2, bits3));
+    return !_mm256_testz_si256(all, _mm256_set1_epi32(static_cast<int>(kFourthByte)));
+}
+
 // Whether the processor runs the eight-lane walk (and the system saves its registers).
 bool HaveWideWalk() {
     static const bool have = [] {
@@ -684,6 +702,10 @@ bool HaveWide16Walk() {
 // Whether any pixel of the frame has a non-zero fourth byte. Lit words carry 0 there, so when
 // none has one, whole words can be stored without reading the destination first.
 bool AnyFourthByte(const uint32_t* frame) {
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+    if (HaveWideWalk())
+        return AnyFourthByteWide(frame);
+#endif
     uint32_t bits = 0;
     for (int32_t i = 0; i < kFramePixels; ++i)
         bits |= frame[i];
