@@ -441,6 +441,7 @@ VROK_AVX2 int32_t StepBlock(const uint32_t* source, const uint32_t* dest, WideWa
 
 // Writes `count` queued words.
 inline void Store(uint32_t* dest, const uint32_t* at, const uint32_t* lit, int32_t count) {
+#pragma GCC unroll 4
     for (int32_t i = 0; i < count; ++i)
         dest[at[i]] = lit[i];
 }
