@@ -632,6 +632,18 @@ VROK_AVX512 int32_t StepBlock16(const uint32_t* source, const uint32_t* dest, Wi
     return queued;
 }
 
+// Store for sixteen lanes: each scatter writes sixteen queued words (the last fewer). Where
+// two of them have one offset, the scatter writes the later lane last, as Store would.
+VROK_AVX512 inline void Scatter(uint32_t* dest, const uint32_t* at, const uint32_t* lit,
+                                int32_t count) {
+    for (int32_t i = 0; i < count; i += 16) {
+        const __mmask16 lanes =
+            count - i >= 16 ? 0xFFFF : static_cast<__mmask16>((1u << (count - i)) - 1);
+        _mm512_mask_i32scatter_epi32(dest, lanes, _mm512_maskz_loadu_epi32(lanes, at + i),
+                                     _mm512_maskz_loadu_epi32(lanes, lit + i), 4);
+    }
+}
+
 // LightGroupWide for sixteen walks.
 template <bool kKeepFourthByte>
 VROK_AVX512 void LightGroup16(const uint32_t* source, uint32_t* dest, const RayWalk (&group)[16]) {
@@ -668,11 +680,11 @@ VROK_AVX512 void LightGroup16(const uint32_t* source, uint32_t* dest, const RayW
         else
             queued[q] =
                 StepBlock16<kKeepFourthByte, false>(source, dest, walks, steps, at[q], lit[q]);
-        Store(dest, at[q ^ 1], lit[q ^ 1], queued[q ^ 1]);
+        Scatter(dest, at[q ^ 1], lit[q ^ 1], queued[q ^ 1]);
         queued[q ^ 1] = 0;
     }
-    Store(dest, at[0], lit[0], queued[0]);
-    Store(dest, at[1], lit[1], queued[1]);
+    Scatter(dest, at[0], lit[0], queued[0]);
+    Scatter(dest, at[1], lit[1], queued[1]);
 }
 
 // CastFamily sixteen rays at a time.
