@@ -1,5 +1,7 @@
 # Shared by the end-to-end scripts: a private X server, a work folder, screenshots and pixels.
 # Sourced; sets DISPLAY and $work, and cleans up on exit (killing $game if still running).
+# The screen is 640 x 480 unless XVFB_SCREEN names another (WxHxDEPTH); XVFB_OPTIONS are
+# further options for the server.
 set -euo pipefail
 export SDL_VIDEODRIVER=x11
 # In sanitizer builds: the GL driver and libdbus leave allocations behind at exit from
@@ -23,7 +25,7 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" ${XVFB_OPTIONS:-} -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -39,6 +41,27 @@ lit() {
 # The game reads keys as levels once per frame: a key is held for a few frames so that a
 # frame sees it down.
 tap() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; }
+# Runs "$@" every 0.1 s until it succeeds; returns 1 once $1 seconds have passed without.
+wait_for() {
+  local limit=$1
+  shift
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+# True once the dialog window $1 is drawn: its frame shows the dialog's grey. Sets X, Y, WIDTH
+# and HEIGHT to the window's geometry.
+dialog_drawn() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  shot drawn
+  [ "$(pixel drawn $((X + 1)) $((Y + 1)))" = d4d0c8 ]
+}
+# True while the title's light fills the screen, and once the game's screen (mostly black
+# around its platforms) has replaced it.
+title_shown() { shot phase; [ "$(lit phase 640x480+0+0)" -gt 200000 ]; }
+game_shown() { shot phase; [ "$(lit phase 640x480+0+0)" -lt 150000 ]; }
 # Waits up to $2 seconds for process $1 to end; its exit code in $status.
 wait_end() {
   local pid=$1 limit=$2
