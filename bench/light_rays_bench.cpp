@@ -1,5 +1,6 @@
 // The title's light rays over the title picture, from the centre and from near a corner
-// (where the rays are longest).
+// (where the rays are longest). The plain rows use the fastest walker the processor runs (the
+// one the game uses); the others time each walker by name, for comparison.
 
 #include <benchmark/benchmark.h>
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-void TimeRays(benchmark::State& state, int32_t lightX, int32_t lightY) {
+void TimeRays(benchmark::State& state, int32_t lightX, int32_t lightY, TRayWalker walker) {
     TImage* title = LoadTitlePicture();
     if (title == nullptr) {
         state.SkipWithError("no title picture");
@@ -17,7 +18,7 @@ void TimeRays(benchmark::State& state, int32_t lightX, int32_t lightY) {
     FrameMemory dest(title->pixels);
     TLightRays rays;
     for (auto _ : state) {
-        rays.CastAllRays(title->pixels, dest.get(), lightX, lightY);
+        rays.CastAllRays(title->pixels, dest.get(), lightX, lightY, walker);
         benchmark::DoNotOptimize(dest.get());
         benchmark::ClobberMemory();
     }
@@ -25,13 +26,27 @@ void TimeRays(benchmark::State& state, int32_t lightX, int32_t lightY) {
 }
 
 void BM_CastAllRays_Centre(benchmark::State& state) {
-    TimeRays(state, 160, 120);
+    TimeRays(state, 160, 120, TRayWalker::Fastest);
 }
 BENCHMARK(BM_CastAllRays_Centre);
 
 void BM_CastAllRays_Corner(benchmark::State& state) {
-    TimeRays(state, 8, 8);
+    TimeRays(state, 8, 8, TRayWalker::Fastest);
 }
 BENCHMARK(BM_CastAllRays_Corner);
+
+// The walkers by name: 0 sixteen lanes, 1 eight lanes, 2 portable.
+constexpr TRayWalker kWalkers[] = {TRayWalker::SixteenLanes, TRayWalker::EightLanes,
+                                   TRayWalker::Portable};
+
+void BM_CastAllRays_Centre_Walker(benchmark::State& state) {
+    TimeRays(state, 160, 120, kWalkers[state.range(0)]);
+}
+BENCHMARK(BM_CastAllRays_Centre_Walker)->DenseRange(0, 2);
+
+void BM_CastAllRays_Corner_Walker(benchmark::State& state) {
+    TimeRays(state, 8, 8, kWalkers[state.range(0)]);
+}
+BENCHMARK(BM_CastAllRays_Corner_Walker)->DenseRange(0, 2);
 
 } // namespace

@@ -441,6 +441,7 @@ VROK_AVX2 int32_t StepBlock(const uint32_t* source, const uint32_t* dest, WideWa
 
 // Writes `count` queued words.
 inline void Store(uint32_t* dest, const uint32_t* at, const uint32_t* lit, int32_t count) {
+#pragma GCC unroll 4
     for (int32_t i = 0; i < count; ++i)
         dest[at[i]] = lit[i];
 }
@@ -516,6 +517,24 @@ VROK_AVX2 void CastFamilyWide(const uint32_t* source, uint32_t* dest, int32_t li
         endX += 8 * stepX;
         endY += 8 * stepY;
     }
+}
+
+// AnyFourthByte (below) in 256-bit words. Four running values keep the loads independent:
+// with one, every load would wait for the one before, and the scan would take as long as a
+// third of the rays.
+VROK_AVX2 bool AnyFourthByteWide(const uint32_t* frame) {
+    static_assert(kFramePixels % 32 == 0);
+    const auto* words = reinterpret_cast<const __m256i*>(frame);
+    __m256i bits0 = _mm256_setzero_si256(), bits1 = bits0, bits2 = bits0, bits3 = bits0;
+    for (int32_t i = 0; i < kFramePixels / 8; i += 4) {
+        bits0 = _mm256_or_si256(bits0, _mm256_loadu_si256(words + i));
+        bits1 = _mm256_or_si256(bits1, _mm256_loadu_si256(words + i + 1));
+        bits2 = _mm256_or_si256(bits2, _mm256_loadu_si256(words + i + 2));
+        bits3 = _mm256_or_si256(bits3, _mm256_loadu_si256(words + i + 3));
+    }
+    const __m256i all =
+        _mm256_or_si256(_mm256_or_si256(bits0, bits1), _mm256_or_si256(bits2, bits3));
+    return !_mm256_testz_si256(all, _mm256_set1_epi32(static_cast<int>(kFourthByte)));
 }
 
 // Whether the processor runs the eight-lane walk (and the system saves its registers).
@@ -613,6 +632,18 @@ VROK_AVX512 int32_t StepBlock16(const uint32_t* source, const uint32_t* dest, Wi
     return queued;
 }
 
+// Store for sixteen lanes: each scatter writes sixteen queued words (the last fewer). Where
+// two of them have one offset, the scatter writes the later lane last, as Store would.
+VROK_AVX512 inline void Scatter(uint32_t* dest, const uint32_t* at, const uint32_t* lit,
+                                int32_t count) {
+    for (int32_t i = 0; i < count; i += 16) {
+        const __mmask16 lanes =
+            count - i >= 16 ? 0xFFFF : static_cast<__mmask16>((1u << (count - i)) - 1);
+        _mm512_mask_i32scatter_epi32(dest, lanes, _mm512_maskz_loadu_epi32(lanes, at + i),
+                                     _mm512_maskz_loadu_epi32(lanes, lit + i), 4);
+    }
+}
+
 // LightGroupWide for sixteen walks.
 template <bool kKeepFourthByte>
 VROK_AVX512 void LightGroup16(const uint32_t* source, uint32_t* dest, const RayWalk (&group)[16]) {
@@ -649,11 +680,11 @@ VROK_AVX512 void LightGroup16(const uint32_t* source, uint32_t* dest, const RayW
         else
             queued[q] =
                 StepBlock16<kKeepFourthByte, false>(source, dest, walks, steps, at[q], lit[q]);
-        Store(dest, at[q ^ 1], lit[q ^ 1], queued[q ^ 1]);
+        Scatter(dest, at[q ^ 1], lit[q ^ 1], queued[q ^ 1]);
         queued[q ^ 1] = 0;
     }
-    Store(dest, at[0], lit[0], queued[0]);
-    Store(dest, at[1], lit[1], queued[1]);
+    Scatter(dest, at[0], lit[0], queued[0]);
+    Scatter(dest, at[1], lit[1], queued[1]);
 }
 
 // CastFamily sixteen rays at a time.
@@ -684,6 +715,10 @@ bool HaveWide16Walk() {
 // Whether any pixel of the frame has a non-zero fourth byte. Lit words carry 0 there, so when
 // none has one, whole words can be stored without reading the destination first.
 bool AnyFourthByte(const uint32_t* frame) {
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+    if (HaveWideWalk())
+        return AnyFourthByteWide(frame);
+#endif
     uint32_t bits = 0;
     for (int32_t i = 0; i < kFramePixels; ++i)
         bits |= frame[i];
