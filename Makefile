@@ -6,7 +6,7 @@ WEB_DIR ?= build-web
 WEB_PORT ?= 8000
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test asan-test fuzz assets clean web serve-web
+.PHONY: deps configure build run test asan-test fuzz stress assets clean web serve-web
 
 deps:
 	@scripts/install-deps
@@ -33,6 +33,10 @@ fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	scripts/run-fuzzers build-fuzz 20
+
+# The tests on a real X server, five times over on a loaded CPU (not part of CI).
+stress: build
+	scripts/stress $(BUILD_DIR) 5
 
 # The browser build draws text from tables the native vrok-bake-fonts renders with FreeType.
 web: configure
