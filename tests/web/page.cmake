@@ -3,7 +3,7 @@
 # whatever this build is, so a sanitizer build leaves these to the plain one.
 find_program(VROK_NODE node)
 if(VROK_NODE AND NOT VROK_SANITIZE)
-  foreach(case play depth16 music keys gesture)
+  foreach(case play depth16 music keys keymap gesture)
     add_test(NAME web.page.${case}
              COMMAND ${VROK_NODE} ${CMAKE_CURRENT_LIST_DIR}/page-test
                      ${CMAKE_SOURCE_DIR}/build-web/site ${case})
