@@ -25,3 +25,11 @@ if(VROK_NODE)
                                                        TIMEOUT 300)
   endforeach()
 endif()
+
+# The program's random numbers in the browser are those of the native C library.
+if(VROK_NODE)
+  add_test(NAME web.random_sequence
+           COMMAND ${VROK_NODE} ${CMAKE_CURRENT_LIST_DIR}/random-sequence)
+  set_tests_properties(web.random_sequence PROPERTIES LABELS web RESOURCE_LOCK chromium
+                                                      TIMEOUT 120)
+endif()
