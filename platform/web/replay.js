@@ -40,6 +40,7 @@
     keys: (when) => toolCall('vrokReplayKeys', when),
     frame: (index, line) => toolCall('vrokReplayFrame', index, line),
     numbers: (text) => toolCall('vrokReplayNumbers', text),
+    bench: (text) => toolCall('vrokReplayBench', text),
     dialogShown: () => toolCall('vrokReplayDialog'),
     end: (line) => toolCall('vrokReplayEnd', line),
     // The picture on the canvas as the player sees it, before scaling: RGBA bytes.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/run.h"
+#include "bench/web_bench.h"
 #include "support/random.h"
 #include "tools/replay/transcript.h"
 
@@ -51,6 +52,12 @@ EM_JS(double, ReplayNumber, (const char* name), {
 EM_JS(int, ReplayKeyLockCount, (), { return window.vrokReplay.keyLocks.length; });
 EM_JS(int, ReplayKeyLock, (int index), { return window.vrokReplay.keyLocks[index]; });
 
+// A whole-number setting, `fallback` when the address has none.
+long WholeSetting(const char* name, long fallback) {
+    const double value = ReplayNumber(name);
+    return std::isfinite(value) && std::fabs(value) < 2e9 ? static_cast<long>(value) : fallback;
+}
+
 // The waits for the tool: each returns once the tool has done its part.
 EM_ASYNC_JS(void, ReplayAwaitKeys, (int when), { await window.vrokReplay.keys(when); });
 EM_ASYNC_JS(void, ReplayAwaitFrame, (int index, const char* line), {
@@ -58,6 +65,9 @@ EM_ASYNC_JS(void, ReplayAwaitFrame, (int index, const char* line), {
 });
 EM_ASYNC_JS(void, ReplayAwaitNumbers, (const char* numbers), {
     await window.vrokReplay.numbers(UTF8ToString(numbers));
+});
+EM_ASYNC_JS(void, ReplayAwaitBench, (const char* figures), {
+    await window.vrokReplay.bench(UTF8ToString(figures));
 });
 EM_JS(void, ReplayDialogShown, (), { window.vrokReplay.dialogShown(); });
 EM_JS(void, ReplayEnd, (const char* line), { window.vrokReplay.end(UTF8ToString(line)); });
@@ -74,19 +84,27 @@ bool WebReplayStart() {
     if (!replay.active)
         return true;
     // The generator's first numbers, for the check against the native C library's.
-    if (const long count = static_cast<long>(ReplayNumber("randomNumbers")); count > 0) {
+    if (const long count = WholeSetting("randomNumbers", 0); count > 0) {
         std::string numbers;
         for (long i = 0; i < count; ++i)
             numbers += std::to_string(Rand()) + "\n";
         ReplayAwaitNumbers(numbers.c_str());
         return false;
     }
+    // The game frame's time, for bench/report.
+    if (const long frames = WholeSetting("benchFrames", 0); frames > 0) {
+        const double nanoseconds = TimeGameFramesInBrowser(
+            static_cast<int>(frames), static_cast<int>(WholeSetting("benchRepetitions", 5)));
+        ReplayAwaitBench(std::to_string(nanoseconds).c_str());
+        return false;
+    }
     const double milliseconds = ReplayNumber("ms");
-    replay.millisecondsPerPresent =
-        std::isfinite(milliseconds) && milliseconds >= 0.0 ? milliseconds : 0.0;
-    replay.maxPresents = static_cast<long>(ReplayNumber("maxPresents"));
-    replay.gameFrames = static_cast<long>(ReplayNumber("gameFrames"));
-    replay.waitKeys = ReplayNumber("waitKeys") != 0.0;
+    if (!std::isnan(milliseconds))
+        replay.millisecondsPerPresent =
+            std::isfinite(milliseconds) && milliseconds >= 0.0 ? milliseconds : 0.0;
+    replay.maxPresents = WholeSetting("maxPresents", 100000);
+    replay.gameFrames = WholeSetting("gameFrames", 0);
+    replay.waitKeys = WholeSetting("waitKeys", 0) != 0;
     for (int i = 0, count = ReplayKeyLockCount(); i < count; ++i)
         replay.keyLocks.insert(ReplayKeyLock(i));
     // No presentation at all: the window is closed at the first chance, before any frame.

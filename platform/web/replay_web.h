@@ -18,8 +18,8 @@
 bool WebReplayActive();
 
 // Reads the replay settings from the page's address. Call once, before the program starts.
-// False when the page was asked for the generator's numbers instead of a run: they have then
-// been handed over, and the program must not start.
+// False when the page was asked for the generator's numbers or for the game frame's time
+// instead of a run: they have then been handed over, and the program must not start.
 bool WebReplayStart();
 
 // The virtual counter, 10,000,000 ticks a second.
