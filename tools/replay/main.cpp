@@ -16,7 +16,6 @@
 
 #include "app/run.h"
 #include "display/display.h"
-#include "game/world.h"
 #include "platform/null/null_dialog.h"
 #include "platform/null/null_platform.h"
 #include "platform/resources.h"
@@ -25,6 +24,7 @@
 #include "tools/replay/invariants.h"
 #include "tools/replay/key_script.h"
 #include "tools/replay/random_keys.h"
+#include "tools/replay/transcript.h"
 
 namespace {
 
@@ -190,81 +190,6 @@ Options ParseOptions(int argc, char** argv) {
     return options;
 }
 
-std::string JsonString(std::string_view text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
-template <typename... Values> std::string JsonArray(Values... values) {
-    std::string out = "[";
-    bool first = true;
-    ((out += (first ? "" : ", ") + std::to_string(values), first = false), ...);
-    return out + "]";
-}
-
-const char* PhaseName(RunPhase phase) {
-    switch (phase) {
-    case RunPhase::Loading:
-        return "loading";
-    case RunPhase::Title:
-        return "title";
-    case RunPhase::Game:
-        return "game";
-    default:
-        return "starting";
-    }
-}
-
-std::string GameFields() {
-    std::string out;
-    out += ", \"frame\": " + std::to_string(frameReport.frame);
-    out += ", \"phases\": " + JsonArray(frameReport.phasesUsed[0], frameReport.phasesUsed[1],
-                                        frameReport.phasesUsed[2]);
-    out += ", \"hitTimer\": " + std::to_string(hitTimer);
-    out += std::string(", \"presented\": ") +
-           (frameReport.presentedWobble ? "\"wobble\"" : "\"scene\"");
-    out += ", \"shootCooldown\": " + std::to_string(shootCooldown);
-    out += ", \"nextBubble\": " + std::to_string(nextBubble);
-    out += ", \"debug\": " + JsonString(frameReport.debugLine);
-    const TPlayer& p = player;
-    out += ", \"player\": " + JsonArray(p.x, p.y, p.col, p.row, p.facing, p.jumpStep, p.walkDir,
-                                        p.frame, p.frameTimer, p.shootTimer);
-    out += ", \"enemies\": [";
-    bool first = true;
-    for (int i = 0; i < 256; ++i) {
-        const TEnemy& e = enemies[i];
-        if (e.alive != 1)
-            continue;
-        out += (first ? "" : ", ") + JsonArray(i, e.x, e.y, e.col, e.row, e.facing, e.walkDir,
-                                               e.alive, e.frame, e.frameTimer);
-        first = false;
-    }
-    out += "], \"bubbles\": [";
-    first = true;
-    for (int i = 0; i < 256; ++i) {
-        const TBubble& b = bubbles[i];
-        if (b.active == 0 && b.popTimer == 0)
-            continue;
-        out +=
-            (first ? "" : ", ") + JsonArray(i, b.x, b.y, b.col, b.row, b.dx, b.holdsEnemy, b.life,
-                                            b.active, b.flightTimer, b.still, b.popTimer);
-        first = false;
-    }
-    return out + "]";
-}
-
 bool WritePng(const std::string& path, const NullFrame& frame) {
     const std::vector<std::uint32_t> rgb = NullFrameToRgb(frame);
     std::vector<std::uint8_t> bytes(rgb.size() * 3);
@@ -387,16 +312,7 @@ int main(int argc, char** argv) {
             (runPhase == RunPhase::Game && frameReport.frame == options.gameFrames))
             NullRequestClose();
         if (!options.quiet) {
-            std::string line = "{\"present\": " + std::to_string(flipIndex);
-            line += std::string(", \"phase\": \"") + PhaseName(runPhase) + "\"";
-            line += ", \"depth\": " + std::to_string(frame.bitsPerPixel);
-            if (runPhase == RunPhase::Game)
-                line += GameFields();
-            else if (runPhase == RunPhase::Title)
-                line += ", \"t1\": " + std::to_string(titleReport.t1) +
-                        ", \"t2\": " + std::to_string(titleReport.t2) +
-                        ", \"light\": " + JsonArray(titleReport.lightX, titleReport.lightY);
-            line += "}\n";
+            const std::string line = TranscriptFrameLine(flipIndex, runPhase, frame.bitsPerPixel);
             std::fputs(line.c_str(), stdout);
         }
         if (!options.pngDir.empty() && !pngFailed &&
@@ -415,15 +331,10 @@ int main(int argc, char** argv) {
 
     const int exitCode = WinMain(GetProgramModule(), nullptr, "", SW_SHOWDEFAULT);
 
-    std::string end = "{\"end\": true, \"exitCode\": " + std::to_string(exitCode) +
-                      ", \"presents\": " + std::to_string(presents) + ", \"messageBoxes\": [";
-    bool first = true;
-    for (const NullMessageBox& box : NullMessageBoxes()) {
-        end += (first ? "" : ", ") + std::string("{\"caption\": ") + JsonString(box.caption) +
-               ", \"text\": " + JsonString(box.text) + "}";
-        first = false;
-    }
-    end += "]}\n";
+    std::vector<TTranscriptMessageBox> boxes;
+    for (const NullMessageBox& box : NullMessageBoxes())
+        boxes.push_back({box.caption, box.text});
+    const std::string end = TranscriptEndLine(exitCode, presents, boxes);
     std::fputs(end.c_str(), stdout);
     NullSetFlipObserver(nullptr);
     if (options.checkInvariants) {
