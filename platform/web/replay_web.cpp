@@ -1,175 +1,112 @@
-// The page's replay mode: the virtual clock, the points where the tool's keys arrive, the
-// transcript lines handed to the tool, and the stop. The JavaScript half is replay.js; the
-// lines come from the same transcript code as the native replay tool's.
-
-#include "platform/web/replay_web.h"
+// The program's half of the page's replay mode (replay.js is the page's half): the transcript
+// lines, built by the same code as the native replay tool's from this program's own state;
+// the stop, as a user closing the window; where the start-up dialog's controls are; and two
+// jobs the page can ask for instead of a run: the generator's first numbers and the game
+// frame's time. Called by the page only, by name.
 
 #include <emscripten.h>
 
-#include <cmath>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "app/run.h"
 #include "bench/web_bench.h"
+#include "display/display.h"
+#include "platform/common/dialog_model.h"
 #include "support/random.h"
 #include "tools/replay/transcript.h"
 
 namespace {
 
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
+constexpr int kSetupDialogTemplate = 105;
 
 struct TReplay {
-    bool active = false;
-    double millisecondsPerPresent = 16.667;
-    long maxPresents = 100000; // -1: no limit of its own
-    long gameFrames = 0;       // 0: no limit of its own
-    std::set<int> keyLocks;    // locks of the back buffer the script has keys for
-    bool waitKeys = false;     // the script has keys for the loading wait
-    std::int64_t ticks = 0;
-    int locks = 0;
-    long flips = 0;
     long presents = 0;
-    bool closeRequested = false;
-    bool presenting = false;
     std::vector<std::string> boxCaptions;
     std::vector<std::string> boxTexts;
+    std::string line; // the latest line handed to the page
 };
 
 TReplay replay;
 
-void Advance(double milliseconds) {
-    replay.ticks +=
-        std::llround(milliseconds * static_cast<double>(kTicksPerSecond) / 1000.0);
-}
-
-// The page's replay settings (replay.js reads them from the address).
-EM_JS(int, ReplayRequested, (), { return window.vrokReplay && window.vrokReplay.active ? 1 : 0; });
-EM_JS(double, ReplayNumber, (const char* name), {
-    return window.vrokReplay.number(UTF8ToString(name));
-});
-EM_JS(int, ReplayKeyLockCount, (), { return window.vrokReplay.keyLocks.length; });
-EM_JS(int, ReplayKeyLock, (int index), { return window.vrokReplay.keyLocks[index]; });
-
-// A whole-number setting, `fallback` when the address has none.
-long WholeSetting(const char* name, long fallback) {
-    const double value = ReplayNumber(name);
-    return std::isfinite(value) && std::fabs(value) < 2e9 ? static_cast<long>(value) : fallback;
-}
-
-// The waits for the tool: each returns once the tool has done its part.
-EM_ASYNC_JS(void, ReplayAwaitKeys, (int when), { await window.vrokReplay.keys(when); });
-EM_ASYNC_JS(void, ReplayAwaitFrame, (int index, const char* line), {
-    await window.vrokReplay.frame(index, UTF8ToString(line));
-});
-EM_ASYNC_JS(void, ReplayAwaitNumbers, (const char* numbers), {
-    await window.vrokReplay.numbers(UTF8ToString(numbers));
-});
-EM_ASYNC_JS(void, ReplayAwaitBench, (const char* figures), {
-    await window.vrokReplay.bench(UTF8ToString(figures));
-});
-EM_JS(void, ReplayDialogShown, (), { window.vrokReplay.dialogShown(); });
-EM_JS(void, ReplayEnd, (const char* line), { window.vrokReplay.end(UTF8ToString(line)); });
-
 } // namespace
 
-bool WebReplayActive() {
-    return replay.active;
-}
+extern "C" {
 
-bool WebReplayStart() {
-    replay = {};
-    replay.active = ReplayRequested() != 0;
-    if (!replay.active)
-        return true;
-    // The generator's first numbers, for the check against the native C library's.
-    if (const long count = WholeSetting("randomNumbers", 0); count > 0) {
-        std::string numbers;
-        for (long i = 0; i < count; ++i)
-            numbers += std::to_string(Rand()) + "\n";
-        ReplayAwaitNumbers(numbers.c_str());
-        return false;
-    }
-    // The game frame's time, for bench/report.
-    if (const long frames = WholeSetting("benchFrames", 0); frames > 0) {
-        const double nanoseconds = TimeGameFramesInBrowser(
-            static_cast<int>(frames), static_cast<int>(WholeSetting("benchRepetitions", 5)));
-        ReplayAwaitBench(std::to_string(nanoseconds).c_str());
-        return false;
-    }
-    const double milliseconds = ReplayNumber("ms");
-    if (!std::isnan(milliseconds))
-        replay.millisecondsPerPresent =
-            std::isfinite(milliseconds) && milliseconds >= 0.0 ? milliseconds : 0.0;
-    replay.maxPresents = WholeSetting("maxPresents", 100000);
-    replay.gameFrames = WholeSetting("gameFrames", 0);
-    replay.waitKeys = WholeSetting("waitKeys", 0) != 0;
-    for (int i = 0, count = ReplayKeyLockCount(); i < count; ++i)
-        replay.keyLocks.insert(ReplayKeyLock(i));
-    // No presentation at all: the window is closed at the first chance, before any frame.
-    if (replay.maxPresents == 0)
-        replay.closeRequested = true;
-    return true;
-}
-
-std::int64_t WebReplayTicks() {
-    return replay.ticks;
-}
-
-void WebReplayLockingBackBuffer() {
-    const int lock = replay.locks++;
-    if (replay.keyLocks.count(lock) != 0)
-        ReplayAwaitKeys(lock);
-}
-
-bool WebReplayPolling(bool presenting) {
-    replay.presenting = presenting;
-    // The loading wait is the first place that polls outside a presentation once a frame is
-    // on the screen; the keys scripted for it arrive there.
-    if (replay.waitKeys && replay.flips > 0 && !presenting) {
-        replay.waitKeys = false;
-        ReplayAwaitKeys(-1);
-    }
-    const bool close = replay.closeRequested;
-    replay.closeRequested = false;
-    return close;
-}
-
-void WebReplayIdle() {
-    if (!replay.presenting)
-        Advance(1.0);
-}
-
-void WebReplayFlipping() {
-    ++replay.flips;
-    Advance(replay.millisecondsPerPresent);
-}
-
-void WebReplayShown(int bitsPerPixel) {
-    const long index = replay.flips - 1;
+// The line of the presentation with this index, the frame on the canvas being the display's.
+EMSCRIPTEN_KEEPALIVE const char* vrok_replay_frame_line(int index) {
     ++replay.presents;
-    // Stopping is closing the window, as a user's window manager would: the run then shuts
-    // down through its normal path.
-    if (replay.presents == replay.maxPresents ||
-        (runPhase == RunPhase::Game && frameReport.frame == replay.gameFrames))
-        replay.closeRequested = true;
-    const std::string line = TranscriptFrameLine(index, runPhase, bitsPerPixel);
-    ReplayAwaitFrame(static_cast<int>(index), line.c_str());
+    const int depth = run.display != nullptr ? run.display->bitsPerPixel : 0;
+    replay.line = TranscriptFrameLine(index, runPhase, depth);
+    return replay.line.c_str();
 }
 
-void WebReplayMessageBox(const char* caption, const char* text) {
+// 1 when the run is to stop after this presentation: `maxPresents` presentations made (-1:
+// no such limit), or the game at its frame `gameFrames` (0: no such limit).
+EMSCRIPTEN_KEEPALIVE int vrok_replay_stop_due(int maxPresents, int gameFrames) {
+    return replay.presents == maxPresents ||
+                   (runPhase == RunPhase::Game && frameReport.frame == gameFrames)
+               ? 1
+               : 0;
+}
+
+// Closes the program's window as a user's window manager would: the message pump of the next
+// presentation (or of the wait) finds the close, and the run ends through its normal path.
+EMSCRIPTEN_KEEPALIVE void vrok_replay_close() {
+    if (run.display != nullptr && run.display->window != nullptr)
+        PostPlatformMessage(run.display->window, WM_CLOSE, 0, 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void vrok_replay_message_box(const char* caption, const char* text) {
     replay.boxCaptions.push_back(caption != nullptr ? caption : "");
     replay.boxTexts.push_back(text != nullptr ? text : "");
 }
 
-void WebReplayDialogShown() {
-    ReplayDialogShown();
-}
-
-void WebReplayFinished(int exitCode) {
+// The closing line.
+EMSCRIPTEN_KEEPALIVE const char* vrok_replay_end_line(int exitCode) {
     std::vector<TTranscriptMessageBox> boxes;
     for (std::size_t i = 0; i < replay.boxCaptions.size(); ++i)
         boxes.push_back({replay.boxCaptions[i], replay.boxTexts[i]});
-    ReplayEnd(TranscriptEndLine(exitCode, replay.presents, boxes).c_str());
+    replay.line = TranscriptEndLine(exitCode, replay.presents, boxes);
+    return replay.line.c_str();
 }
+
+// Where control `id` of the start-up dialog is in the dialog's picture (its window, frame
+// included), as x, y, width, height in `box`; 0 when the template has no such control.
+EMSCRIPTEN_KEEPALIVE int vrok_replay_control_box(int id, int* box) {
+    DialogModel model;
+    if (!LoadDialogModel(kSetupDialogTemplate, nullptr, &model))
+        return 0;
+    const FontHandle font = CreateDialogFont(model);
+    SetDialogFont(model, font);
+    if (font != nullptr)
+        DeletePlatformFont(font);
+    const DialogRect client = ClientRect(model);
+    for (const DialogControl& control : model.controls) {
+        if (control.id != id)
+            continue;
+        const DialogRect rect = ControlRect(model, control);
+        box[0] = client.x + rect.x;
+        box[1] = client.y + rect.y;
+        box[2] = rect.width;
+        box[3] = rect.height;
+        return 1;
+    }
+    return 0;
+}
+
+// The generator's first `count` numbers, one a line; nothing may have drawn from it before.
+EMSCRIPTEN_KEEPALIVE const char* vrok_replay_random_numbers(int count) {
+    replay.line.clear();
+    for (int i = 0; i < count; ++i)
+        replay.line += std::to_string(Rand()) + "\n";
+    return replay.line.c_str();
+}
+
+// The game frame's time in nanoseconds (see bench/web_bench.h); negative when it could not
+// be timed.
+EMSCRIPTEN_KEEPALIVE double vrok_replay_time_game_frames(int frames, int repetitions) {
+    return TimeGameFramesInBrowser(frames, repetitions);
+}
+
+} // extern "C"
