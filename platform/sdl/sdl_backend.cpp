@@ -5,8 +5,11 @@
 #include <string>
 
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/window_start.h"
 
 namespace {
+
+bool startInWindow = false;
 
 struct VideoStart {
     bool tried = false;
@@ -101,4 +104,12 @@ bool SdlDesktopSize(int* width, int* height) {
     *width = mode.w;
     *height = mode.h;
     return true;
+}
+
+void SdlStartInWindow(bool inWindow) {
+    startInWindow = inWindow;
+}
+
+bool SdlStartsInWindow() {
+    return startInWindow;
 }

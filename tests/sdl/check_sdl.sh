@@ -78,6 +78,10 @@ start_smoke() {
         return 1
     fi
     sed -n 's/^ready/renderer:/p' "$work/out"
+    # Xvfb gives no direct rendering, so OpenGL could only rasterise in software: the
+    # backend draws with SDL's own software renderer instead.
+    [ -n "${SDL_RENDER_DRIVER:-}" ] || grep -q '^ready [0-9]* software ' "$work/out" ||
+        fail "depth $1: not SDL's software renderer under Xvfb"
     # A few more frames, so that the screen holds a presented one.
     sleep 0.5
 }
