@@ -1,0 +1,41 @@
+// The page's pace: the program presents 60 frames a second whatever the display's refresh
+// rate. Each present is due one period after the one before; a present that comes late moves
+// the schedule instead of hurrying the next ones, so a slow machine gets a slower game and
+// never a skipped step.
+
+const period = 1000 / 60;
+
+// Resolves as soon as the browser has had a turn (no 4 ms clamp as with timers).
+export function nextTurn() {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(null);
+  });
+}
+
+function sleep(milliseconds) {
+  return new Promise((resolve) => setTimeout(resolve, milliseconds));
+}
+
+export class Pacer {
+  constructor() {
+    this.due = null; // when the next present may be shown, performance.now() time
+  }
+
+  // Called after each present: waits until the next one is due.
+  async presented() {
+    const now = performance.now();
+    let due = (this.due ?? now) + period;
+    // More than a period behind: start the schedule again from now.
+    if (due < now - period) due = now;
+    this.due = due;
+    await nextTurn();
+    for (;;) {
+      const left = due - performance.now();
+      if (left <= 0) return;
+      if (left > 2) await sleep(left - 1.5);
+      else await nextTurn();
+    }
+  }
+}
