@@ -6,7 +6,7 @@ WEB_DIR ?= build-web
 WEB_PORT ?= 8000
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test asan-test fuzz assets clean web serve-web
+.PHONY: deps configure build run test asan-test fuzz stress assets clean web serve-web
 
 deps:
 	@scripts/install-deps
@@ -34,8 +34,14 @@ fuzz: deps
 	@cmake --build build-fuzz -j $(JOBS)
 	scripts/run-fuzzers build-fuzz 20
 
-web: deps
-	@cmake --preset web >/dev/null
+# The tests on a real X server, five times over on a loaded CPU (not part of CI).
+stress: build
+	scripts/stress $(BUILD_DIR) 5
+
+# The browser build draws text from tables the native vrok-bake-fonts renders with FreeType.
+web: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target vrok-bake-fonts
+	@cmake --preset web -DVROK_FONT_BAKER=$(CURDIR)/$(BUILD_DIR)/tools/vrok-bake-fonts >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 	@echo "web: the site is in $(WEB_DIR)/site/ (make serve-web serves it)"
 

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -19,9 +20,27 @@ const char kUsage[] =
     "Escape or F12 ends it. Alt+Enter or F11 switches between full screen and a\n"
     "window. A game pad plays too: see the manual page, vrok(6).\n";
 
+// The terminal closing (SIGHUP) asks the run to stop as SIGTERM does: it is passed on as
+// SIGTERM, whose handling (a clean end once the backend has started) applies unchanged.
+extern "C" void StopAsTerminated(int) {
+    std::raise(SIGTERM);
+}
+
+void TreatHangUpAsTerminate() {
+    struct sigaction current {};
+    // A hang-up ignored from the start (nohup) stays ignored.
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+        return;
+    struct sigaction stop {};
+    stop.sa_handler = StopAsTerminated;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGHUP, &stop, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    TreatHangUpAsTerminate();
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         if (std::strcmp(argument, "--help") == 0) {

@@ -96,6 +96,37 @@ void RunTitlePhase(TDisplay& display, TLightRays& rays, const TImage& titlePictu
     } while (display.keys[VK_RETURN] == 0 && DisplayOpen(display));
 }
 
+// Should the display go away for good, the process ends at once (see SetDisplayLostAction)
+// and the run's own ending never comes: this much of it still happens. The sound stops, the
+// log gets its end line and the user's font smoothing comes back.
+TSoundSystem* soundOfRun = nullptr;
+std::uint32_t fontSmoothingOfUser = 0;
+void EndRunWithoutDisplay() {
+    if (soundOfRun != nullptr) {
+        soundOfRun->Free();
+        if (soundOfRun->log != nullptr)
+            soundOfRun->log->Finish();
+    }
+    SetFontSmoothing(fontSmoothingOfUser);
+}
+
+// Arms EndRunWithoutDisplay for as long as it lives: declared after the sound system, it is
+// gone before the sound system's own end writes the log's end line.
+struct DisplayLostGuard {
+    explicit DisplayLostGuard(TSoundSystem& sound) {
+        soundOfRun = &sound;
+        fontSmoothingOfUser = 0;
+        GetFontSmoothing(&fontSmoothingOfUser);
+        SetDisplayLostAction(EndRunWithoutDisplay);
+    }
+    ~DisplayLostGuard() {
+        SetDisplayLostAction(nullptr);
+        soundOfRun = nullptr;
+    }
+    DisplayLostGuard(const DisplayLostGuard&) = delete;
+    DisplayLostGuard& operator=(const DisplayLostGuard&) = delete;
+};
+
 } // namespace
 
 int WinMain(ModuleHandle, ModuleHandle, const char*, int) {
@@ -106,6 +137,7 @@ int WinMain(ModuleHandle, ModuleHandle, const char*, int) {
     run.display = &display;
     TLightRays rays;
     TSoundSystem sound;
+    const DisplayLostGuard displayLostGuard(sound);
     TWobble wobble;
     run.wobble = &wobble;
     WriteRunSettings(display);

@@ -113,3 +113,10 @@ int GetSystemMetric(int index);
 // setting is never touched). Get answers false when the setting cannot be read.
 bool GetFontSmoothing(std::uint32_t* enabled);
 void SetFontSmoothing(std::uint32_t enabled);
+
+// The display the program shows on can go away for good (its X server ends, the connection
+// to it drops). Nothing can be shown after that, so the process ends at once with exit status
+// 1 and the line "vrok: lost the display" on stderr, after `action` has run. The action
+// finishes what must not be lost (a log's end line, a setting to give back) and must not
+// touch the display. One action at a time: a later call replaces it, null removes it.
+void SetDisplayLostAction(void (*action)());

@@ -7,6 +7,7 @@
 
 #include "platform/audio.h"
 #include "platform/common/audio_mixer.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ void ReleaseAudioSubsystem() {
 }
 
 int OpenDevice(int frequency) {
-    // No device is no error worth a word: the caller logs the result and the game runs silently.
+    // No device is no error worth a word: the caller logs the result and the game runs
+    // silently. Nor are the sound libraries' own complaints about it.
+    const QuietLibraries quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         ReleaseAudioSubsystem();
         return 0;
@@ -50,6 +53,7 @@ int OpenDevice(int frequency) {
 }
 
 void CloseDevice() {
+    const QuietLibraries quiet;
     SDL_CloseAudioDevice(outputDevice);
     outputDevice = 0;
     ReleaseAudioSubsystem();

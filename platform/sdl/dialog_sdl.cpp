@@ -15,6 +15,8 @@
 #include "platform/common/dialog_model.h"
 #include "platform/common/dialog_session.h"
 #include "platform/dialog.h"
+#include "platform/sdl/pads_sdl.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/text.h"
 
 namespace {
@@ -42,7 +44,11 @@ struct FontDeleter {
 // rest of the backend keeps its own.
 class VideoUse {
   public:
-    VideoUse() : ready_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    VideoUse() {
+        SdlGuardX();
+        const QuietLibraries quiet;
+        ready_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
     ~VideoUse() {
         if (ready_)
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -52,7 +58,7 @@ class VideoUse {
     bool Ready() const { return ready_; }
 
   private:
-    bool ready_;
+    bool ready_ = false;
 };
 
 // The next event, waiting up to `waitMs` for one; false when none came. SDL's own waiting
@@ -179,6 +185,8 @@ class SdlDialog {
                 session_.Release(event.button.x, event.button.y);
             return;
         default:
+            if (IsPadEvent(event))
+                SdlPadDialogEvent(model_, event);
             return;
         }
     }

@@ -37,6 +37,12 @@ using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 using SdlCursorPtr = std::unique_ptr<SDL_Cursor, SdlCursorDeleter>;
 
 // --- start-up ---
+// Called before SDL's video is started. Where it will talk to an X server, the X library's
+// error handlers become the program's own: an error the server reports about one request
+// (asynchronously, long after the request went out) is passed over instead of ending the
+// process, and a connection lost for good ends the run at once (see SetDisplayLostAction)
+// without touching the display again.
+void SdlGuardX();
 // Starts SDL's video on first use (later calls answer the first outcome). False when no
 // display can be had; SdlVideoFailure() then says why. SDL is shut down at exit.
 bool SdlVideoReady();
@@ -45,6 +51,25 @@ const char* SdlVideoFailure();
 bool SdlDesktopSize(int* width, int* height);
 // True when the game's screen is to open in a window (SdlStartInWindow, window_start.h).
 bool SdlStartsInWindow();
+
+// --- what the libraries say ---
+// True when VROK_DEBUG_LIBS is set (not empty, not "0"): the libraries below SDL may then
+// write their diagnostics to stderr. By default they may not: a player sees only the
+// program's own words.
+bool LibraryMessagesWanted();
+// While one lives, whatever is written to stderr (file descriptor 2) goes nowhere, unless
+// LibraryMessagesWanted(): the sound and display libraries complain there, directly, about
+// devices that are not present. The program's own messages are written after it is gone.
+class QuietLibraries {
+  public:
+    QuietLibraries();
+    ~QuietLibraries();
+    QuietLibraries(const QuietLibraries&) = delete;
+    QuietLibraries& operator=(const QuietLibraries&) = delete;
+
+  private:
+    int saved_ = -1; // the stderr to put back; -1 when it was left alone
+};
 
 // --- windows ---
 // Asked for every SDL event aimed at a window before the backend's own translation; answers

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/pads_sdl.h"
 #include "platform/sdl/sdl_backend.h"
 
 struct PlatformModule {
@@ -250,7 +251,18 @@ void TranslateEvent(const SDL_Event& event) {
                 return;
         }
         const KeyMessage key = TranslateSdlKey(event.key);
-        if (key.message != 0)
+        if (key.message != 0 && SdlKeyboardKeyPasses(key))
+            Queue(target, key.message, key.virtualKey, key.lParam);
+        return;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: {
+        // A pad belongs to no window: its keys go where the keyboard's would.
+        WindowHandle target = KeyTarget(0);
+        for (const KeyMessage& key : SdlPadKeyMessages(event))
             Queue(target, key.message, key.virtualKey, key.lParam);
         return;
     }

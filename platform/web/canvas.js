@@ -5,7 +5,8 @@
 export class GameCanvas {
   constructor(canvas) {
     this.canvas = canvas;
-    this.context = canvas.getContext('2d', { alpha: false });
+    // Pages that watch the game (replays, tests) read every frame back.
+    this.context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
     this.pointerShown = true;
     window.addEventListener('resize', () => this.fit());
     document.addEventListener('fullscreenchange', () => this.fit());

@@ -1,9 +1,13 @@
 // The page's pace: the program presents 60 frames a second whatever the display's refresh
-// rate. Each present is due one period after the one before; a present that comes late moves
-// the schedule instead of hurrying the next ones, so a slow machine gets a slower game and
-// never a skipped step.
+// rate, each present due one period after the one before. A present held up briefly (the
+// browser was busy elsewhere) keeps the rhythm: the next ones follow without waiting until
+// they are on time again, so the game keeps its speed. One that is further behind starts a
+// new rhythm from now instead of rushing a long run of frames: a slow machine gets a slower
+// game, never a skipped step.
 
 const period = 1000 / 60;
+// How many periods behind the game may fall and still catch up: a quarter of a second.
+const catchUpLimit = 15;
 
 // Resolves as soon as the browser has had a turn (no 4 ms clamp as with timers).
 export function nextTurn() {
@@ -27,8 +31,7 @@ export class Pacer {
   async presented() {
     const now = performance.now();
     let due = (this.due ?? now) + period;
-    // More than a period behind: start the schedule again from now.
-    if (due < now - period) due = now;
+    if (due < now - catchUpLimit * period) due = now;
     this.due = due;
     await nextTurn();
     for (;;) {

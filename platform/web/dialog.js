@@ -6,7 +6,7 @@ export class DialogCanvas {
   // `post(record)` receives [kind, action, x, y] records.
   constructor(canvas, post) {
     this.canvas = canvas;
-    this.context = canvas.getContext('2d', { alpha: false });
+    this.context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
     this.post = post;
     this.pressed = null; // the pointer that is down, while one is
     canvas.addEventListener('pointerdown', (event) => this.pointer(event, 1));

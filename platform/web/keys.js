@@ -58,6 +58,7 @@ export class Keys {
     this.onAltEnter = onAltEnter;
     this.held = new Map(); // event.code → virtual key, for the keys down now
     this.focused = document.hasFocus();
+    this.enabled = true;
     window.addEventListener('keydown', (event) => this.key(event, true));
     window.addEventListener('keyup', (event) => this.key(event, false));
     window.addEventListener('blur', () => this.focus(false));
@@ -65,7 +66,24 @@ export class Keys {
     document.addEventListener('visibilitychange', () => this.focus(!document.hidden));
   }
 
+  // Off while the page's own buttons are to be worked with keys (a message box, the ended
+  // page): the keys then do what they do on any page, and those held are let go.
+  get active() {
+    return this.enabled;
+  }
+
+  set active(on) {
+    if (!on) this.releaseAll();
+    this.enabled = on;
+  }
+
+  releaseAll() {
+    for (const code of this.held.values()) this.post([1, code, 0, 0]);
+    this.held.clear();
+  }
+
   key(event, down) {
+    if (!this.enabled) return;
     const code = virtualKey(event);
     if (code === 0) return;
     // Keys meant for the browser itself keep their meaning there; the game sees them too.
@@ -87,10 +105,7 @@ export class Keys {
   }
 
   focus(gained) {
-    if (!gained) {
-      for (const code of this.held.values()) this.post([1, code, 0, 0]);
-      this.held.clear();
-    }
+    if (!gained) this.releaseAll();
     if (gained !== this.focused) {
       this.focused = gained;
       this.post([2, gained ? 1 : 0, 0, 0]);

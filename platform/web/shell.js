@@ -60,6 +60,7 @@ window.vrok = vrok;
 function setState(state) {
   if (vrok.state === state) return;
   vrok.state = state;
+  vrok.keys.active = state !== 'ended' && state !== 'failed';
   document.body.dataset.state = state;
   window.dispatchEvent(new CustomEvent('vrok:state', { detail: state }));
 }
@@ -117,11 +118,14 @@ const page = {
     box.querySelector('h2').textContent = caption;
     box.querySelector('p').textContent = text;
     box.hidden = false;
+    vrok.keys.active = false;
     const ok = box.querySelector('button');
     ok.focus();
     return new Promise((resolve) => {
       ok.addEventListener('click', () => {
         box.hidden = true;
+        vrok.keys.active = true;
+        ok.blur();
         resolve();
       }, { once: true });
     });
@@ -180,8 +184,13 @@ async function run() {
 
   const params = new URLSearchParams(location.search);
   if (params.has('replay')) {
-    const { setUp } = await import('./replay.js');
-    await setUp(vrok, params);
+    try {
+      const { setUp } = await import('./replay.js');
+      await setUp(vrok, params);
+    } catch (error) {
+      fail(`the replay mode could not be set up (${error})`);
+      return;
+    }
   }
 
   let exitCode;

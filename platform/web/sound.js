@@ -45,7 +45,7 @@ export class Sound {
   // Lets the context run; to be called from a gesture of the player (or at any time in a
   // browser that allows sound without one).
   unlock() {
-    if (this.context && this.context.state === 'suspended') this.context.resume().catch(() => {});
+    if (this.context && this.context.state !== 'closed') this.context.resume().catch(() => {});
   }
 
   loadModule(handle, bytes, repeat) {

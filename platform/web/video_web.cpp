@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/common/video_modes.h"
+#include "platform/common/video_surface_rules.h"
 #include "platform/video.h"
 #include "platform/web/web_backend.h"
 #include "platform/windows.h"
@@ -27,9 +28,7 @@ struct VideoSurface;
 
 struct VideoDevice {
     WindowHandle window = nullptr; // the window held in exclusive use; null when none
-    int modeWidth = 0;
-    int modeHeight = 0;
-    int bitsPerPixel = 0; // 0: no mode set (the desktop's own)
+    VideoMode mode;                // none set: the desktop's own
     VideoSurface* primary = nullptr;
 };
 
@@ -39,9 +38,7 @@ struct VideoSurface {
     VideoDevice* device = nullptr;   // null once the device was released
     VideoSurface* primary = nullptr; // the back buffer's primary; null on the primary itself
     VideoSurface* back = nullptr;    // the primary's back buffer; null when it has none
-    int width = 0;
-    int height = 0;
-    int bitsPerPixel = 0;
+    VideoMode mode;                  // the mode the chain's memory was made for
     int pitch = 0;
     std::unique_ptr<std::uint8_t[]> memory[2];
     int frontIndex = 0;
@@ -96,9 +93,7 @@ int PitchFor(int width, int bitsPerPixel) {
 
 // Gives the display back: no mode, the window free for others.
 void DropDisplay(VideoDevice& device) {
-    device.bitsPerPixel = 0;
-    device.modeWidth = 0;
-    device.modeHeight = 0;
+    device.mode = {};
     device.window = nullptr;
     VideoState& state = State();
     if (state.exclusiveOwner == &device)
@@ -108,8 +103,7 @@ void DropDisplay(VideoDevice& device) {
 // A surface is lost when the mode it was made for is no longer the device's.
 bool Lost(const VideoSurface& primary) {
     const VideoDevice* device = primary.device;
-    return device == nullptr || device->bitsPerPixel != primary.bitsPerPixel ||
-           device->modeWidth != primary.width || device->modeHeight != primary.height;
+    return device == nullptr || device->mode != primary.mode;
 }
 
 VideoSurface& ChainOf(VideoSurface& surface) {
@@ -119,8 +113,8 @@ VideoSurface& ChainOf(VideoSurface& surface) {
 // (Re)makes the chain's memory for the device's current mode, cleared to black.
 HRESULT AllocateChain(VideoSurface& primary) {
     const VideoDevice& device = *primary.device;
-    const int pitch = PitchFor(device.modeWidth, device.bitsPerPixel);
-    const std::size_t bytes = static_cast<std::size_t>(pitch) * device.modeHeight;
+    const int pitch = PitchFor(device.mode.width, device.mode.bitsPerPixel);
+    const std::size_t bytes = static_cast<std::size_t>(pitch) * device.mode.height;
     const int blocks = primary.back != nullptr ? 2 : 1;
     std::unique_ptr<std::uint8_t[]> memory[2];
     for (int i = 0; i < blocks; ++i) {
@@ -131,9 +125,7 @@ HRESULT AllocateChain(VideoSurface& primary) {
     for (int i = 0; i < 2; ++i)
         primary.memory[i] = std::move(memory[i]);
     primary.frontIndex = 0;
-    primary.width = device.modeWidth;
-    primary.height = device.modeHeight;
-    primary.bitsPerPixel = device.bitsPerPixel;
+    primary.mode = device.mode;
     primary.pitch = pitch;
     return DD_OK;
 }
@@ -149,14 +141,15 @@ void ReleaseChain(VideoSurface* primary) {
 
 // The front block as the page's RGBA bytes, each depth expanded as the player sees it.
 void ShowFront(const VideoSurface& chain) {
+    const VideoMode& mode = chain.mode;
     std::vector<std::uint8_t>& rgba = State().shown;
-    rgba.resize(static_cast<std::size_t>(chain.width) * chain.height * 4);
+    rgba.resize(static_cast<std::size_t>(mode.width) * mode.height * 4);
     const std::uint8_t* block = chain.memory[chain.frontIndex].get();
     std::uint8_t* out = rgba.data();
-    for (int y = 0; y < chain.height; ++y) {
+    for (int y = 0; y < mode.height; ++y) {
         const std::uint8_t* row = block + static_cast<std::size_t>(y) * chain.pitch;
-        for (int x = 0; x < chain.width; ++x, out += 4) {
-            switch (chain.bitsPerPixel) {
+        for (int x = 0; x < mode.width; ++x, out += 4) {
+            switch (mode.bitsPerPixel) {
             case 16: {
                 // The low bits stay zero: what 5-6-5 kept of each channel.
                 const std::uint32_t word = row[2 * x] | row[2 * x + 1] << 8;
@@ -179,7 +172,7 @@ void ShowFront(const VideoSurface& chain) {
             out[3] = 0xFF;
         }
     }
-    vrok_page_show_frame(rgba.data(), chain.width, chain.height);
+    vrok_page_show_frame(rgba.data(), mode.width, mode.height);
 }
 
 } // namespace
@@ -206,13 +199,14 @@ HRESULT SetVideoCooperativeLevel(VideoDevice* device, WindowHandle window, std::
     if (!DeviceExists(device))
         return DDERR_INVALIDPARAMS;
     VideoState& state = State();
-    if (flags == DDSCL_NORMAL) {
+    const ScreenUseRequest request = ReadScreenUseRequest(flags, IsPlatformWindow(window));
+    if (request == ScreenUseRequest::Invalid)
+        return DDERR_INVALIDPARAMS;
+    if (request == ScreenUseRequest::GiveBack) {
         if (state.exclusiveOwner == device)
             DropDisplay(*device);
         return DD_OK;
     }
-    if (flags != (DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN) || !IsPlatformWindow(window))
-        return DDERR_INVALIDPARAMS;
     if (state.exclusiveOwner != nullptr && state.exclusiveOwner != device)
         return DDERR_NOEXCLUSIVEMODE;
     if (device->window == window)
@@ -230,41 +224,26 @@ HRESULT SetVideoDisplayMode(VideoDevice* device, int width, int height, int bits
         return DDERR_NOEXCLUSIVEMODE;
     if (!KnownDepth(bitsPerPixel) || width <= 0 || height <= 0)
         return DDERR_INVALIDMODE;
-    device->modeWidth = width;
-    device->modeHeight = height;
-    device->bitsPerPixel = bitsPerPixel;
+    device->mode = {width, height, bitsPerPixel};
     return DD_OK;
 }
 
 HRESULT RestoreVideoDisplayMode(VideoDevice* device) {
     if (!DeviceExists(device))
         return DDERR_INVALIDPARAMS;
-    device->modeWidth = 0;
-    device->modeHeight = 0;
-    device->bitsPerPixel = 0;
+    device->mode = {};
     return DD_OK;
 }
 
 HRESULT CreateVideoSurface(VideoDevice* device, const SurfaceDesc& desc, VideoSurface** surface) {
-    if (surface == nullptr)
-        return DDERR_INVALIDPARAMS;
-    *surface = nullptr;
-    if (!DeviceExists(device))
-        return DDERR_INVALIDPARAMS;
-    // Only the screen's own surfaces exist here: a primary, alone or with one back buffer.
-    if ((desc.flags & DDSD_CAPS) == 0 || (desc.caps & DDSCAPS_PRIMARYSURFACE) == 0)
-        return DDERR_INVALIDPARAMS;
-    const bool flipping = (desc.caps & DDSCAPS_FLIP) != 0;
-    if (flipping && ((desc.caps & DDSCAPS_COMPLEX) == 0 ||
-                     (desc.flags & DDSD_BACKBUFFERCOUNT) == 0 || desc.backBufferCount != 1))
-        return DDERR_INVALIDPARAMS;
-    if (State().exclusiveOwner != device)
-        return DDERR_NOEXCLUSIVEMODE;
-    if (device->bitsPerPixel == 0)
-        return DDERR_INVALIDMODE;
-    if (device->primary != nullptr)
-        return DDERR_GENERIC; // the screen has one primary surface
+    ScreenUse screen{};
+    if (DeviceExists(device))
+        screen = {true, State().exclusiveOwner == device, device->mode, device->primary != nullptr};
+    const HRESULT allowed = CheckPrimarySurfaceRequest(desc, screen, surface);
+    if (allowed != DD_OK)
+        return allowed;
 
+    const bool flipping = WantsBackBuffer(desc);
     auto primary = std::make_unique<VideoSurface>();
     primary->device = device;
     std::unique_ptr<VideoSurface> back;
@@ -288,16 +267,9 @@ HRESULT CreateVideoSurface(VideoDevice* device, const SurfaceDesc& desc, VideoSu
 
 HRESULT GetAttachedVideoSurface(VideoSurface* surface, std::uint32_t caps,
                                 VideoSurface** attached) {
-    if (attached == nullptr)
-        return DDERR_INVALIDPARAMS;
-    *attached = nullptr;
-    VideoSurface* primary = FindSurface(surface);
-    if (primary == nullptr || primary->primary != nullptr)
-        return DDERR_INVALIDPARAMS;
-    if ((caps & DDSCAPS_BACKBUFFER) == 0 || primary->back == nullptr)
-        return DDERR_NOTFOUND;
-    *attached = primary->back;
-    return DD_OK;
+    const VideoSurface* found = FindSurface(surface);
+    const bool isPrimary = found != nullptr && found->primary == nullptr;
+    return FindAttachedSurface(caps, isPrimary, isPrimary ? found->back : nullptr, attached);
 }
 
 HRESULT LockVideoSurface(VideoSurface* surface, SurfaceDesc* desc, std::uint32_t) {
@@ -311,8 +283,8 @@ HRESULT LockVideoSurface(VideoSurface* surface, SurfaceDesc* desc, std::uint32_t
         return DDERR_GENERIC;
     found->locked = true;
     const int block = found->primary != nullptr ? 1 - chain.frontIndex : chain.frontIndex;
-    DescribeLockedSurface(desc, chain.width, chain.height, chain.bitsPerPixel, chain.pitch,
-                          chain.memory[block].get());
+    DescribeLockedSurface(desc, chain.mode.width, chain.mode.height, chain.mode.bitsPerPixel,
+                          chain.pitch, chain.memory[block].get());
     return DD_OK;
 }
 
@@ -357,7 +329,7 @@ HRESULT RestoreVideoSurface(VideoSurface* surface) {
         return DD_OK;
     if (chain.device == nullptr)
         return DDERR_GENERIC;
-    if (chain.device->bitsPerPixel == 0)
+    if (!IsModeSet(chain.device->mode))
         return DDERR_INVALIDMODE; // there is no mode to make it for
     if (chain.locked || (chain.back != nullptr && chain.back->locked))
         return DDERR_GENERIC;
@@ -385,10 +357,8 @@ HRESULT EnumerateVideoModes(VideoDevice* device, DisplayModeCallback callback, v
     if (!DeviceExists(device) || callback == nullptr)
         return DDERR_INVALIDPARAMS;
     // The canvas takes the game's own size at every depth; it is scaled to the page.
+    std::vector<VideoMode> modes;
     for (const int depth : kGameDepths)
-        if (callback(DescribeMode(kGameModeWidth, kGameModeHeight, depth,
-                                  PitchFor(kGameModeWidth, depth)),
-                     context) != DDENUMRET_OK)
-            break;
-    return DD_OK;
+        modes.push_back({kGameModeWidth, kGameModeHeight, depth});
+    return OfferModes(modes, PitchFor, callback, context);
 }

@@ -104,6 +104,7 @@ expect_pixel $((X + 3 + 15 + 5)) $((Y + 22 + 91 + 5)) 000000 "dot of the checked
 expect_pixel $((X + 3 + 15 + 2)) $((Y + 22 + 91 + 6)) ffffff "inside of an enabled radio mark"
 xdotool windowfocus --sync "$window"
 xdotool key Escape
+# Nothing is to happen: half a second is given for it not to.
 sleep 0.5
 kill -0 "$dialog" 2>/dev/null || fail "Escape closed the dialog"
 xdotool key Return
@@ -113,19 +114,31 @@ expect_result "go 1 exit 0 bits 32 raytracer 1"
 start_dialog
 x0=$X
 y0=$Y
-xdotool mousemove $((X + 10)) $((Y + 175)) mousedown 1
-sleep 0.2
-xdotool mousemove $((X + 30)) $((Y + 185))
-sleep 0.2
-xdotool mousemove $((X + 60)) $((Y + 205))
-sleep 0.2
+# Each move of the pointer is followed until the window stands where it takes it.
+moved_to() { # x y: the window's top-left corner is there
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  [ "$X" -eq "$1" ] && [ "$Y" -eq "$2" ]
+}
+follow() { # x y
+  for _ in $(seq 100); do
+    moved_to "$1" "$2" && return 0
+    sleep 0.1
+  done
+  fail "dragged from ($x0, $y0) to ($X, $Y), expected ($1, $2)"
+}
+xdotool mousemove $((x0 + 10)) $((y0 + 175)) mousedown 1
+xdotool mousemove $((x0 + 30)) $((y0 + 185))
+follow $((x0 + 20)) $((y0 + 10))
+xdotool mousemove $((x0 + 60)) $((y0 + 205))
+follow $((x0 + 50)) $((y0 + 30))
 xdotool mouseup 1
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$window")"
-[ "$X" -eq $((x0 + 50)) ] && [ "$Y" -eq $((y0 + 30)) ] ||
-  fail "dragged from ($x0, $y0) to ($X, $Y), expected ($((x0 + 50)), $((y0 + 30)))"
 xdotool mousemove $((X + 3 + 15 + 6)) $((Y + 22 + 24 + 8)) click 1 # "320x240x16"
-sleep 0.3
+# The click has taken once the 32-bit choice shows no dot any more.
+for _ in $(seq 100); do
+  import -window root "$work/shot.png"
+  [ "$(pixel $((X + 3 + 15 + 5)) $((Y + 22 + 91 + 5)))" = ffffff ] && break
+  sleep 0.1
+done
 xdotool mousemove $((X + 3 + 80)) $((Y + 22 + 174)) click 1 # "Go!"
 expect_result "go 1 exit 0 bits 16 raytracer 1"
 

@@ -11,7 +11,7 @@ target_link_libraries(setup_dialog_sdl PRIVATE vrok_display vrok_platform_sdl)
 
 add_test(NAME dialog.sdl_xvfb COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_dialog.sh
                                       $<TARGET_FILE:setup_dialog_sdl>)
-set_tests_properties(dialog.sdl_xvfb PROPERTIES LABELS dialog SKIP_RETURN_CODE 77 TIMEOUT 180)
+set_tests_properties(dialog.sdl_xvfb PROPERTIES LABELS "dialog;xserver" SKIP_RETURN_CODE 77 TIMEOUT 180)
 
 # Without a display (or on a driver nobody sees) the dialog cannot appear: the run goes on
 # with its defaults.

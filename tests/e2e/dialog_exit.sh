@@ -8,8 +8,7 @@ cd "$work"
 game=$!
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game" --name '^VROK Loader$' | head -1) ||
   fail "the dialog did not appear"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$dialog")"
+wait_for 20 dialog_drawn "$dialog" || fail "the dialog was not drawn"
 # "Exit" spans client (157, 162)-(310, 186) with the dialog font's 6 x 13 base units; the
 # client area starts at (3, 22).
 xdotool mousemove $((X + 3 + 233)) $((Y + 22 + 174)) click 1

@@ -11,7 +11,7 @@ set_tests_properties(e2e.options PROPERTIES LABELS e2e TIMEOUT 60)
 add_test(NAME e2e.no_display
          COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
                  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy $<TARGET_FILE:vrok>)
-set_tests_properties(e2e.play e2e.dialog_exit e2e.window_switch PROPERTIES LABELS e2e TIMEOUT 240 RUN_SERIAL TRUE)
+set_tests_properties(e2e.play e2e.dialog_exit e2e.window_switch PROPERTIES LABELS "e2e;xserver" TIMEOUT 240 RUN_SERIAL TRUE)
 set_tests_properties(e2e.no_display PROPERTIES LABELS e2e TIMEOUT 60
                      PASS_REGULAR_EXPRESSION "FAILED \\(no display")
 
@@ -20,4 +20,4 @@ add_executable(display_proof ${CMAKE_CURRENT_LIST_DIR}/program/display_proof.cpp
 target_link_libraries(display_proof PRIVATE vrok_display vrok_gfx vrok_platform_sdl)
 add_test(NAME e2e.display_proof COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/proof.sh
                                         $<TARGET_FILE:display_proof>)
-set_tests_properties(e2e.display_proof PROPERTIES LABELS e2e TIMEOUT 240 RUN_SERIAL TRUE)
+set_tests_properties(e2e.display_proof PROPERTIES LABELS "e2e;xserver" TIMEOUT 240 RUN_SERIAL TRUE)

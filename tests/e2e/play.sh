@@ -12,8 +12,7 @@ game=$!
 
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game" --name '^VROK Loader$' | head -1) ||
   fail "the dialog did not appear"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$dialog")"
+wait_for 20 dialog_drawn "$dialog" || fail "the dialog was not drawn"
 shot dialog
 [ "$(lit dialog "${WIDTH}x${HEIGHT}+${X}+${Y}")" -gt 20000 ] || fail "the dialog is not drawn"
 [ "$(pixel dialog $((X + 3 + 80)) $((Y + 22 + 162)))" = 000000 ] || fail "no default button edge"
@@ -31,29 +30,26 @@ done
 [ "$(lit loading 242x26+200+228)" -gt 100 ] || fail "no loading line"
 [ "$(pixel loading 100 50)" = 000000 ] || fail "the loading screen is not black around the line"
 
-sleep 1.5
+wait_for 20 title_shown || fail "the title is not lit"
 shot title1
-sleep 0.4
-shot title2
-[ "$(lit title1 640x480+0+0)" -gt 200000 ] || fail "the title is not lit"
-cmp -s "$work/title1.png" "$work/title2.png" && fail "the title's light does not move"
+title_moved() { shot title2; ! cmp -s "$work/title1.png" "$work/title2.png"; }
+wait_for 10 title_moved || fail "the title's light does not move"
 
 audio_before=$(stat -c %s "$work/audio.raw" 2>/dev/null || echo 0)
 tap Return
-sleep 0.3
+wait_for 20 game_shown || fail "the game did not begin"
 shot start
+# Right is held until the player has left the floor's first cell (see below).
+walked_away() { shot game; [ "$(lit game 40x32+0+432)" -lt "$(($(lit start 40x32+0+432) / 4))" ]; }
 xdotool keydown Right
-sleep 1
+wait_for 10 walked_away || true
 xdotool keyup Right
 tap Up
-sleep 0.4
 tap space
-sleep 0.3
-shot game
 # Platforms: the floor row (frame rows 232..239, screen rows 464..479) is brick, not black.
 [ "$(lit game 640x16+0+464)" -gt 5000 ] || fail "no floor platform"
 # The player walked right: at the start it stood in the floor's first cell (frame rows
-# 216..231 above the bricks, screen rows 432..463), after a second of Right it has left it.
+# 216..231 above the bricks, screen rows 432..463), with Right held it has left it.
 [ "$(lit start 40x32+0+432)" -gt 100 ] || fail "no player at the start"
 [ "$(lit game 40x32+0+432)" -lt "$(($(lit start 40x32+0+432) / 4))" ] || fail "the player did not walk away"
 [ "$(lit game 560x32+40+432)" -gt 100 ] || fail "no player on the floor further right"

@@ -18,8 +18,9 @@ for depth in 32 24 16; do
   game=$!
   timeout 20 xdotool search --sync --onlyvisible --pid "$game" --name '^Vrok Demo Loader$' >/dev/null ||
     fail "$depth bits: no window"
-  sleep 0.5
-  shot "proof$depth"
+  # Shown before it is drawn: the first bar appears once a frame has been presented.
+  presented() { shot "proof$depth"; [ "$(pixel "proof$depth" 80 120)" != 000000 ]; }
+  wait_for 20 presented || fail "$depth bits: nothing presented"
   # Bar centres, scaled 2x: (80, 120), (240, 120), (400, 120), (560, 120).
   if [ "$depth" = 16 ]; then
     # 0x00FF8040 packs to 0xFC08: red 11111, green 100000, blue 01000, which the screen shows

@@ -41,6 +41,27 @@ lit() {
 # The game reads keys as levels once per frame: a key is held for a few frames so that a
 # frame sees it down.
 tap() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; }
+# Runs "$@" every 0.1 s until it succeeds; returns 1 once $1 seconds have passed without.
+wait_for() {
+  local limit=$1
+  shift
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+# True once the dialog window $1 is drawn: its frame shows the dialog's grey. Sets X, Y, WIDTH
+# and HEIGHT to the window's geometry.
+dialog_drawn() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  shot drawn
+  [ "$(pixel drawn $((X + 1)) $((Y + 1)))" = d4d0c8 ]
+}
+# True while the title's light fills the screen, and once the game's screen (mostly black
+# around its platforms) has replaced it.
+title_shown() { shot phase; [ "$(lit phase 640x480+0+0)" -gt 200000 ]; }
+game_shown() { shot phase; [ "$(lit phase 640x480+0+0)" -lt 150000 ]; }
 # Waits up to $2 seconds for process $1 to end; its exit code in $status.
 wait_end() {
   local pid=$1 limit=$2

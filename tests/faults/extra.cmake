@@ -1,7 +1,7 @@
 # Faults from outside on the real game under Xvfb (the same faults on the headless backend
 # are the test_faults unit tests): no display, no audio device, a working directory that
-# cannot be written, the window closed by the window manager in every phase, and the focus
-# lost and regained in the middle of the game.
+# cannot be written, the window closed by the window manager and the X server gone in every
+# phase, the terminal's hang-up, and the focus lost and regained in the middle of the game.
 if(NOT VROK_SDL)
   return()
 endif()
@@ -14,7 +14,7 @@ target_link_libraries(wm_close PRIVATE X11::X11)
 add_test(NAME faults.no_display COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/no_display.sh $<TARGET_FILE:vrok>)
 set_tests_properties(faults.no_display PROPERTIES LABELS faults TIMEOUT 120)
 
-set(fault_scripts no_audio unwritable_cwd focus)
+set(fault_scripts no_audio unwritable_cwd focus hangup)
 foreach(script IN LISTS fault_scripts)
   add_test(NAME faults.${script}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/${script}.sh $<TARGET_FILE:vrok>)
@@ -26,5 +26,10 @@ foreach(phase dialog loading title game)
                    $<TARGET_FILE:wm_close> ${phase})
   list(APPEND fault_x_tests faults.window_closed_${phase})
 endforeach()
+foreach(phase dialog loading title game)
+  add_test(NAME faults.display_lost_${phase}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/display_lost.sh $<TARGET_FILE:vrok> ${phase})
+  list(APPEND fault_x_tests faults.display_lost_${phase})
+endforeach()
 # Each has an X server of its own, but screenshots and timing are steadier one at a time.
-set_tests_properties(${fault_x_tests} PROPERTIES LABELS faults TIMEOUT 180 RUN_SERIAL TRUE)
+set_tests_properties(${fault_x_tests} PROPERTIES LABELS "faults;xserver" TIMEOUT 180 RUN_SERIAL TRUE)

@@ -18,7 +18,6 @@ trap 'kill $thief_pid 2>/dev/null || true; cleanup' EXIT
 thief=$(timeout 20 xdotool search --sync --onlyvisible --pid "$thief_pid" --name '^xmessage$' | head -1) ||
   fail "the other window did not appear"
 xdotool windowfocus --sync "$thief"
-sleep 0.3
 
 # The game goes on (the screen keeps changing) while Right goes to the other window.
 shot away1
@@ -32,7 +31,6 @@ kill -0 "$game" 2>/dev/null || fail "the game ended when it lost the focus"
 
 window=$(game_window) || fail "the game window is gone"
 xdotool windowfocus --sync "$window"
-sleep 0.3
 expect_still "after the focus came back"
 expect_walk "after the focus came back"
 xdotool key Escape

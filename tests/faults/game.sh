@@ -21,7 +21,7 @@ game_window() {
 go_from_dialog() {
   local dialog
   dialog=$(dialog_window) || fail "the dialog did not appear"
-  sleep 0.3
+  wait_for 20 dialog_drawn "$dialog" || fail "the dialog was not drawn"
   xdotool windowfocus --sync "$dialog" key Return
   window=$(game_window) || fail "the game window did not appear"
 }
@@ -38,12 +38,7 @@ wait_loading() {
 
 # Waits until the title is lit.
 wait_title() {
-  for _ in $(seq 60); do
-    shot title
-    [ "$(lit title 640x480+0+0)" -gt 200000 ] && return 0
-    sleep 0.1
-  done
-  fail "the title did not appear"
+  wait_for 20 title_shown || fail "the title did not appear"
 }
 
 # Holds a key as a hand would: the game reads keys as levels once per frame, so a press and
@@ -58,7 +53,7 @@ press() {
 start_play() {
   wait_title
   press Return
-  sleep 0.5
+  wait_for 20 game_shown || fail "the game did not begin"
 }
 
 # The run ends by itself within $1 seconds with exit code 0.
@@ -95,12 +90,12 @@ expect_still() {
   shot still2
   same still1 still2 $debug_line || fail "the player moves with no key down $*"
 }
+walked() { shot walk2; ! same walk1 walk2 $debug_line; }
 expect_walk() {
+  local moved=0
   shot walk1
   xdotool keydown Right
-  sleep 1
+  wait_for 10 walked && moved=1
   xdotool keyup Right
-  shot walk2
-  same walk1 walk2 $debug_line && fail "Right did not move the player $*"
-  return 0
+  [ "$moved" -eq 1 ] || fail "Right did not move the player $*"
 }

@@ -14,8 +14,9 @@ start_game
 
 if [ "$phase" = dialog ]; then
   dialog=$(dialog_window) || fail "the dialog did not appear"
-  sleep 0.3
+  wait_for 20 dialog_drawn "$dialog" || fail "the dialog was not drawn"
   "$wm_close" "$dialog" || fail "the dialog does not take a window manager's close"
+  # Nothing is to happen: a second is given for it not to.
   sleep 1
   kill -0 "$game" 2>/dev/null || fail "the program ended when the dialog was closed"
   xdotool search --onlyvisible --pid "$game" --name '^VROK Loader$' >/dev/null ||
@@ -37,7 +38,6 @@ case $phase in
   game)
     start_play
     press space
-    sleep 0.5
     ;;
   *) fail "unknown phase $phase" ;;
 esac

@@ -281,15 +281,23 @@ def check_debian_documents(root, fields, version):
               "the copyright file is not in the machine-readable format")
 
 
-def lintian_errors(deb):
-    """lintian's errors on the package (warnings and notes are allowed)."""
+def start_lintian(deb):
+    """Starts lintian on the package (it takes a while; the other checks run meanwhile)."""
     tool = shutil.which("lintian")
     if not check(tool is not None, "lintian not found (Debian package lintian)"):
+        return None
+    return subprocess.Popen([tool, "--tag-display-limit", "0", str(deb)], text=True,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def check_lintian(process):
+    """lintian finds no error in the package (warnings and notes are allowed)."""
+    if process is None:
         return
-    r = run([tool, "--tag-display-limit", "0", str(deb)])
-    errors = [line for line in r.stdout.splitlines() if line.startswith("E:")]
-    check(r.returncode in (0, 1) and not errors and "E:" not in r.stderr,
-          f"lintian finds errors (exit {r.returncode}):\n{r.stdout}{r.stderr}")
+    stdout, stderr = process.communicate()
+    errors = [line for line in stdout.splitlines() if line.startswith("E:")]
+    check(process.returncode in (0, 1) and not errors and "E:" not in stderr,
+          f"lintian finds errors (exit {process.returncode}):\n{stdout}{stderr}")
 
 
 def check_deb(build, source, version):
@@ -301,7 +309,7 @@ def check_deb(build, source, version):
                      f"cpack -G DEB made {debs}:\n{r.stdout}{r.stderr}"):
             return
         deb = debs[0]
-        lintian_errors(deb)
+        lintian = start_lintian(deb)
         arch = run(["dpkg", "--print-architecture"]).stdout.strip()
         check(deb.name == f"vrok_{version}_{arch}.deb", f"package file is named {deb.name}")
 
@@ -362,6 +370,7 @@ def check_deb(build, source, version):
                       f"{m.group(1)} comes from {owner}, which Depends does not name: "
                       f"{fields['Depends']}")
             check(not needed, f"ldd does not resolve {sorted(needed)}")
+        check_lintian(lintian)
 
 
 def main(argv):

@@ -11,4 +11,5 @@ add_test(NAME install.files
 add_test(NAME install.deb
          COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/check_install.py deb
                  ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
-set_tests_properties(install.files install.deb PROPERTIES LABELS install TIMEOUT 120)
+# lintian and dpkg-query take a minute or more on a busy machine.
+set_tests_properties(install.files install.deb PROPERTIES LABELS install TIMEOUT 300)

@@ -82,8 +82,23 @@ start_smoke() {
     # backend draws with SDL's own software renderer instead.
     [ -n "${SDL_RENDER_DRIVER:-}" ] || grep -q '^ready [0-9]* software ' "$work/out" ||
         fail "depth $1: not SDL's software renderer under Xvfb"
-    # A few more frames, so that the screen holds a presented one.
-    sleep 0.5
+    # Presented is not yet on the screen: wait until the screen shows more than black.
+    for _ in $(seq 100); do
+        import -window root "png:$work/first.png"
+        [ "$(convert "$work/first.png" -format '%[fx:maxima]' info:)" != 0 ] && return 0
+        sleep 0.1
+    done
+    fail "depth $1: nothing presented reached the screen"
+    return 1
+}
+
+# Waits up to 10 s until the program's output has a line matching $1 at least $2 times.
+wait_output() {
+    for _ in $(seq 100); do
+        [ "$(grep -c "$1" "$work/out")" -ge "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # Waits for the program to end by itself; its exit code must be 0.
@@ -184,11 +199,11 @@ for depth in 32 24 16; do
         xdotool key Left Right Up space Return Escape F12 a
         # Held down: the key repeats as further key-downs, then one key-up.
         xdotool keydown Down
-        sleep 1
+        wait_output '^keydown 0x28$' 3
         xdotool keyup Down
         # System keys: F10, and keys pressed while Alt is held.
         xdotool key F10 alt+x
-        sleep 0.5
+        wait_output '^syskeydown 0x58$' 1
         got=$(sed -n 's/^keydown //p' "$work/out" | grep -v '^0x28$' | tr '\n' ' ')
         [ "$got" = "0x25 0x27 0x26 0x20 0x0D 0x1B 0x7B 0x41 " ] ||
             fail "key-downs were '$got', expected '0x25 0x27 0x26 0x20 0x0D 0x1B 0x7B 0x41 '"

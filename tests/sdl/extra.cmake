@@ -16,4 +16,12 @@ add_executable(sdl_smoke ${CMAKE_CURRENT_LIST_DIR}/smoke/sdl_smoke.cpp)
 target_link_libraries(sdl_smoke PRIVATE vrok_platform_sdl)
 add_test(NAME sdl.xvfb_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_sdl.sh
                                       $<TARGET_FILE:sdl_smoke>)
-set_tests_properties(sdl.xvfb_window PROPERTIES LABELS sdl SKIP_RETURN_CODE 77 TIMEOUT 300)
+set_tests_properties(sdl.xvfb_window PROPERTIES LABELS "sdl;xserver" SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# The start-up dialog worked by a game pad (SDL's virtual game controllers). A dialog shows
+# only where somebody could answer it, so these run on a real X server (Xvfb).
+add_executable(test_sdl_dialog_pad ${CMAKE_CURRENT_LIST_DIR}/dialog/dialog_pad_test.cpp)
+target_link_libraries(test_sdl_dialog_pad PRIVATE vrok_display vrok_platform_sdl GTest::gtest_main)
+add_test(NAME sdl.dialog_pad COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/on_xvfb.sh
+                                     $<TARGET_FILE:test_sdl_dialog_pad>)
+set_tests_properties(sdl.dialog_pad PROPERTIES LABELS "sdl;xserver" TIMEOUT 120 RUN_SERIAL TRUE)
