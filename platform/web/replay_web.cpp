@@ -29,6 +29,11 @@ struct TReplay {
 
 TReplay replay;
 
+// The model below is only measured, never run: its procedure answers nothing.
+LRESULT MeasuredOnly(WindowHandle, std::uint32_t, WPARAM, LPARAM) {
+    return 0;
+}
+
 } // namespace
 
 extern "C" {
@@ -75,7 +80,7 @@ EMSCRIPTEN_KEEPALIVE const char* vrok_replay_end_line(int exitCode) {
 // included), as x, y, width, height in `box`; 0 when the template has no such control.
 EMSCRIPTEN_KEEPALIVE int vrok_replay_control_box(int id, int* box) {
     DialogModel model;
-    if (!LoadDialogModel(kSetupDialogTemplate, nullptr, &model))
+    if (!LoadDialogModel(kSetupDialogTemplate, MeasuredOnly, &model))
         return 0;
     const FontHandle font = CreateDialogFont(model);
     SetDialogFont(model, font);

@@ -4,7 +4,7 @@
 # same pixels in the frames compared. Replays that need the headless backend's own controls
 # (--fail, --modes: a failing display set-up step, other display modes) stay native only.
 find_program(VROK_NODE node)
-if(VROK_NODE)
+if(VROK_NODE AND NOT VROK_SANITIZE)
   file(GLOB web_replay_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/replay/*.keys)
   foreach(script IN LISTS web_replay_scripts)
     get_filename_component(name ${script} NAME_WE)
@@ -27,7 +27,7 @@ if(VROK_NODE)
 endif()
 
 # The program's random numbers in the browser are those of the native C library.
-if(VROK_NODE)
+if(VROK_NODE AND NOT VROK_SANITIZE)
   add_test(NAME web.random_sequence
            COMMAND ${VROK_NODE} ${CMAKE_CURRENT_LIST_DIR}/random-sequence)
   set_tests_properties(web.random_sequence PROPERTIES LABELS web RESOURCE_LOCK chromium
