@@ -85,14 +85,16 @@ export async function setUp(vrok, params) {
   const gameFrames = number(params, 'gameFrames', 0);
   let waitKeys = number(params, 'waitKeys', 0) !== 0;
   let presented = 0;
+  let status = 0; // the code the tool stopped the run with, if it did
   module._vrok_use_virtual_clock(number(params, 'ms', 16.667));
 
   vrok.hooks.afterPresent = async (index) => {
     presented += 1;
     const line = module.UTF8ToString(module._vrok_replay_frame_line(index));
     const stop = module._vrok_replay_stop_due(maxPresents, gameFrames) !== 0;
-    await toolCall('vrokReplayFrame', index, line);
-    if (stop) module._vrok_replay_close();
+    const stopCode = await toolCall('vrokReplayFrame', index, line);
+    if (stopCode && !status) status = stopCode;
+    if (stop || stopCode) module._vrok_replay_close();
     else await toolCall('vrokReplayKeys', index + 1);
   };
   // The first poll of a wait once a frame is shown: the loading wait's keys.
@@ -115,6 +117,6 @@ export async function setUp(vrok, params) {
   window.addEventListener('vrok:state', (event) => {
     if (event.detail === 'dialog') toolCall('vrokReplayDialog');
     if (event.detail === 'ended')
-      toolCall('vrokReplayEnd', module.UTF8ToString(module._vrok_replay_end_line(vrok.exitCode)));
+      toolCall('vrokReplayEnd', module.UTF8ToString(module._vrok_replay_end_line(status || vrok.exitCode)));
   });
 }

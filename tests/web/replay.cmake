@@ -33,3 +33,12 @@ if(VROK_NODE AND NOT VROK_SANITIZE)
   set_tests_properties(web.random_sequence PROPERTIES LABELS web RESOURCE_LOCK chromium
                                                       TIMEOUT 120)
 endif()
+
+# The browser tool refuses faulty command lines and key scripts as vrok-replay does (no
+# browser is started for them).
+if(VROK_NODE AND NOT VROK_SANITIZE)
+  add_test(NAME web.replay_options
+           COMMAND ${VROK_NODE} ${CMAKE_CURRENT_LIST_DIR}/options-match $<TARGET_FILE:vrok-replay>
+                   ${CMAKE_SOURCE_DIR}/tools/web-replay)
+  set_tests_properties(web.replay_options PROPERTIES LABELS web)
+endif()

@@ -31,6 +31,8 @@ function parseWhen(word) {
 
 // Parses a whole script: { events } or { error } saying where.
 function parseKeyScript(text) {
+  // Some editors begin a UTF-8 file with a byte-order mark; it is not part of the first line.
+  if (text.startsWith('\xEF\xBB\xBF')) text = text.slice(3);
   const events = [];
   const lines = text.split('\n');
   for (let i = 0; i < lines.length; ++i) {
