@@ -5,7 +5,9 @@
 // present the page hands the tool that presentation's transcript line (built by the program
 // from its own state) and waits while the tool reads the canvas and sends, as browser key
 // events, the keys of the next presentation; the keys of the loading wait are sent at its
-// first poll; the run stops as a user closing the window stops it.
+// first poll (and the next presentation's after them: the wait's messages pump takes them,
+// where the headless backend would hand them to that presentation's pump, with the same
+// keys down at its end); the run stops as a user closing the window stops it.
 //
 // Settings from the address: ms (virtual milliseconds per present), maxPresents (-1: none),
 // gameFrames (0: none), waitKeys (1: the tool has keys for the loading wait); or
@@ -86,6 +88,7 @@ export async function setUp(vrok, params) {
   let waitKeys = number(params, 'waitKeys', 0) !== 0;
   let presented = 0;
   let status = 0; // the code the tool stopped the run with, if it did
+  let keysAfterWait = null; // a presentation whose keys wait for the loading wait's
   module._vrok_use_virtual_clock(number(params, 'ms', 16.667));
 
   vrok.hooks.afterPresent = async (index) => {
@@ -94,14 +97,29 @@ export async function setUp(vrok, params) {
     const stop = module._vrok_replay_stop_due(maxPresents, gameFrames) !== 0;
     const stopCode = await toolCall('vrokReplayFrame', index, line);
     if (stopCode && !status) status = stopCode;
-    if (stop || stopCode) module._vrok_replay_close();
-    else await toolCall('vrokReplayKeys', index + 1);
+    if (stop || stopCode) {
+      module._vrok_replay_close();
+    } else if (line.includes('"phase": "loading"')) {
+      // The loading wait comes first, and its first poll would take these keys ahead of
+      // the wait's own: they are sent after those.
+      keysAfterWait = index + 1;
+    } else {
+      await toolCall('vrokReplayKeys', index + 1);
+    }
   };
-  // The first poll of a wait once a frame is shown: the loading wait's keys.
+  // The first poll of a wait once a frame is shown: the loading wait's keys, then those of
+  // the presentation after it.
   vrok.hooks.idle = async () => {
-    if (!waitKeys || presented === 0) return;
-    waitKeys = false;
-    await toolCall('vrokReplayKeys', -1);
+    if (presented === 0) return;
+    if (waitKeys) {
+      waitKeys = false;
+      await toolCall('vrokReplayKeys', -1);
+    }
+    if (keysAfterWait !== null) {
+      const when = keysAfterWait;
+      keysAfterWait = null;
+      await toolCall('vrokReplayKeys', when);
+    }
   };
 
   // Message boxes are answered at once, as by a user pressing OK, and recorded.

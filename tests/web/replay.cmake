@@ -5,10 +5,13 @@
 # (--fail, --modes: a failing display set-up step, other display modes) stay native only.
 find_program(VROK_NODE node)
 if(VROK_NODE AND NOT VROK_SANITIZE)
-  file(GLOB web_replay_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/replay/*.keys)
+  # The golden replays, and a few of the browser's own (its early keys, other options).
+  file(GLOB web_replay_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/replay/*.keys
+       ${CMAKE_CURRENT_LIST_DIR}/replays/*.keys)
   foreach(script IN LISTS web_replay_scripts)
     get_filename_component(name ${script} NAME_WE)
-    set(args_file ${CMAKE_SOURCE_DIR}/tests/replay/${name}.args)
+    get_filename_component(folder ${script} DIRECTORY)
+    set(args_file ${folder}/${name}.args)
     set(replay_args "")
     if(EXISTS ${args_file})
       file(READ ${args_file} replay_args)
@@ -19,7 +22,7 @@ if(VROK_NODE AND NOT VROK_SANITIZE)
     add_test(NAME web.replay.${name}
              COMMAND ${VROK_NODE} ${CMAKE_CURRENT_LIST_DIR}/compare-web-replay
                      $<TARGET_FILE:vrok-replay> ${CMAKE_SOURCE_DIR}/tools/web-replay
-                     ${CMAKE_SOURCE_DIR}/tests/replay/${name})
+                     ${folder}/${name})
     # One Chromium at a time: the browser tests share the machine's cores.
     set_tests_properties(web.replay.${name} PROPERTIES LABELS web RESOURCE_LOCK chromium
                                                        TIMEOUT 300)
