@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/null/null_platform.h"
 #include "platform/windows.h"
+#if !defined(__EMSCRIPTEN__)
+#include "platform/null/null_platform.h"
+#endif
 
 namespace {
 constexpr int kTitlePictureResource = 139;
@@ -51,7 +53,10 @@ void WorldSnapshot::Restore() const {
 }
 
 BenchRun::ResetBackend::ResetBackend() {
+    // The browser build times its frames in a page of their own: nothing to reset there.
+#if !defined(__EMSCRIPTEN__)
     NullReset();
+#endif
 }
 
 BenchRun::BenchRun()
