@@ -17,8 +17,9 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-// Serves `root`; resolves to { url, close() } once listening.
-function serveSite(root) {
+// Serves `root`; resolves to { url, close() } once listening. `onServe(urlPath, file)`, when
+// given, hears of every file asked for.
+function serveSite(root, onServe = () => {}) {
   const base = path.resolve(root);
   const server = http.createServer((request, response) => {
     let name;
@@ -34,6 +35,7 @@ function serveSite(root) {
       response.writeHead(403).end();
       return;
     }
+    onServe(name, file);
     fs.readFile(file, (error, bytes) => {
       if (error) {
         response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
