@@ -5,57 +5,31 @@
 //   32 bits  XRGB8888, the frame word as it is (blue in the lowest byte),
 //   24 bits  BGR24, bytes blue, green, red,
 //   16 bits  RGB565, as the game packs it (so the player sees the truncated 5-6-5 picture).
-// The flipping pair of surfaces are two memory blocks in that layout; a flip swaps them and
+// The flipping pair of surfaces are memory surfaces in that layout; a flip swaps them and
 // uploads the new front block to the texture, then presents, paced at 60 a second.
-//
-// Surfaces are lost only when the mode they were made for is gone (the mode was changed or
-// given back); Restore then makes them anew for the current mode. Misuse (unknown handles, a
-// lock of a locked surface, a flip during a lock) answers a failure code and changes nothing.
 
-#include <algorithm>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "platform/common/memory_surfaces.h"
 #include "platform/common/video_surface_rules.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_backend.h"
 
-struct VideoSurface;
-
 struct VideoDevice {
     WindowHandle window = nullptr; // the window held in exclusive use; null when none
     SdlRendererPtr renderer;
     SdlTexturePtr texture;
-    VideoMode mode; // none set: the desktop's own
+    MemoryScreen screen; // the display mode set and the primary surface made for it
     FramePacer pacer;
     bool frameShown = false; // the texture holds a flipped frame
-    VideoSurface* primary = nullptr;
-};
-
-// A primary surface holds the pair of memory blocks of its chain; its back buffer refers to
-// it. The blocks swap roles on every flip; the handles keep theirs.
-struct VideoSurface {
-    VideoDevice* device = nullptr;   // null once the device was released
-    VideoSurface* primary = nullptr; // the back buffer's primary; null on the primary itself
-    VideoSurface* back = nullptr;    // the primary's back buffer; null when it has none
-    VideoMode mode;                  // the mode the chain's memory was made for
-    int pitch = 0;
-    std::unique_ptr<std::uint8_t[]> memory[2];
-    int frontIndex = 0;
-    bool locked = false;
 };
 
 namespace {
 
-constexpr int kGameModeWidth = 320;
-constexpr int kGameModeHeight = 240;
-constexpr int kGameDepths[] = {16, 24, 32};
-
 struct VideoState {
     std::vector<std::unique_ptr<VideoDevice>> devices;
-    std::vector<std::unique_ptr<VideoSurface>> surfaces;
     VideoDevice* exclusiveOwner = nullptr;
 };
 
@@ -66,20 +40,7 @@ VideoState& State() {
 }
 
 bool DeviceExists(VideoDevice* device) {
-    if (device == nullptr)
-        return false;
-    const auto& devices = State().devices;
-    return std::any_of(devices.begin(), devices.end(),
-                       [device](const auto& d) { return d.get() == device; });
-}
-
-VideoSurface* FindSurface(VideoSurface* surface) {
-    if (surface == nullptr)
-        return nullptr;
-    for (const auto& s : State().surfaces)
-        if (s.get() == surface)
-            return s.get();
-    return nullptr;
+    return IsListed(State().devices, device);
 }
 
 Uint32 TextureFormat(int bitsPerPixel) {
@@ -93,11 +54,6 @@ Uint32 TextureFormat(int bitsPerPixel) {
     default:
         return SDL_PIXELFORMAT_UNKNOWN;
     }
-}
-
-int PitchFor(int width, int bitsPerPixel) {
-    const int rowBytes = width * (bitsPerPixel / 8);
-    return (rowBytes + 3) / 4 * 4;
 }
 
 // The depth a display mode counts as: 24-bit colour padded to four bytes is a 32-bit mode,
@@ -136,7 +92,7 @@ void ShowTexture(VideoDevice& device) {
 void DropDisplay(VideoDevice& device) {
     device.texture.reset();
     device.renderer.reset();
-    device.mode = {};
+    device.screen.mode = {};
     device.frameShown = false;
     if (PlatformWindow* record = SdlFindWindow(device.window); record && record->device == &device)
         record->device = nullptr;
@@ -144,45 +100,6 @@ void DropDisplay(VideoDevice& device) {
     VideoState& state = State();
     if (state.exclusiveOwner == &device)
         state.exclusiveOwner = nullptr;
-}
-
-// A surface is lost when the mode it was made for is no longer the device's.
-bool Lost(const VideoSurface& primary) {
-    const VideoDevice* device = primary.device;
-    return device == nullptr || device->mode != primary.mode;
-}
-
-VideoSurface& ChainOf(VideoSurface& surface) {
-    return surface.primary != nullptr ? *surface.primary : surface;
-}
-
-// (Re)makes the chain's memory for the device's current mode, cleared to black.
-HRESULT AllocateChain(VideoSurface& primary) {
-    const VideoDevice& device = *primary.device;
-    const int pitch = PitchFor(device.mode.width, device.mode.bitsPerPixel);
-    const std::size_t bytes = static_cast<std::size_t>(pitch) * device.mode.height;
-    const int blocks = primary.back != nullptr ? 2 : 1;
-    std::unique_ptr<std::uint8_t[]> memory[2];
-    for (int i = 0; i < blocks; ++i) {
-        memory[i].reset(new (std::nothrow) std::uint8_t[bytes]());
-        if (!memory[i])
-            return DDERR_OUTOFMEMORY;
-    }
-    for (int i = 0; i < 2; ++i)
-        primary.memory[i] = std::move(memory[i]);
-    primary.frontIndex = 0;
-    primary.mode = device.mode;
-    primary.pitch = pitch;
-    return DD_OK;
-}
-
-void ReleaseChain(VideoSurface* primary) {
-    VideoState& state = State();
-    if (primary->device != nullptr && primary->device->primary == primary)
-        primary->device->primary = nullptr;
-    VideoSurface* back = primary->back;
-    std::erase_if(state.surfaces,
-                  [&](const auto& s) { return s.get() == primary || s.get() == back; });
 }
 
 } // namespace
@@ -203,7 +120,7 @@ void SdlReleaseAllVideo() {
     VideoState& state = State();
     for (const auto& device : state.devices)
         DropDisplay(*device);
-    state.surfaces.clear();
+    ReleaseAllMemorySurfaces();
     state.devices.clear();
 }
 
@@ -298,7 +215,7 @@ HRESULT SetVideoDisplayMode(VideoDevice* device, int width, int height, int bits
         return DDERR_GENERIC;
 
     device->texture = std::move(texture);
-    device->mode = {width, height, bitsPerPixel};
+    device->screen.mode = {width, height, bitsPerPixel};
     device->frameShown = false;
     ShowBlack(renderer);
     return DD_OK;
@@ -308,7 +225,7 @@ HRESULT RestoreVideoDisplayMode(VideoDevice* device) {
     if (!DeviceExists(device))
         return DDERR_INVALIDPARAMS;
     device->texture.reset();
-    device->mode = {};
+    device->screen.mode = {};
     device->frameShown = false;
     if (device->renderer) {
         SDL_RenderSetLogicalSize(device->renderer.get(), 0, 0);
@@ -318,117 +235,33 @@ HRESULT RestoreVideoDisplayMode(VideoDevice* device) {
 }
 
 HRESULT CreateVideoSurface(VideoDevice* device, const SurfaceDesc& desc, VideoSurface** surface) {
-    ScreenUse screen{};
-    if (DeviceExists(device))
-        screen = {true, State().exclusiveOwner == device, device->mode, device->primary != nullptr};
-    const HRESULT allowed = CheckPrimarySurfaceRequest(desc, screen, surface);
-    if (allowed != DD_OK)
-        return allowed;
-
-    const bool flipping = WantsBackBuffer(desc);
-    auto primary = std::make_unique<VideoSurface>();
-    primary->device = device;
-    std::unique_ptr<VideoSurface> back;
-    if (flipping) {
-        back = std::make_unique<VideoSurface>();
-        back->device = device;
-        back->primary = primary.get();
-        primary->back = back.get();
-    }
-    const HRESULT allocated = AllocateChain(*primary);
-    if (allocated != DD_OK)
-        return allocated;
-    VideoState& state = State();
-    device->primary = primary.get();
-    *surface = primary.get();
-    state.surfaces.push_back(std::move(primary));
-    if (back)
-        state.surfaces.push_back(std::move(back));
-    return DD_OK;
-}
-
-HRESULT GetAttachedVideoSurface(VideoSurface* surface, std::uint32_t caps,
-                                VideoSurface** attached) {
-    const VideoSurface* found = FindSurface(surface);
-    const bool isPrimary = found != nullptr && found->primary == nullptr;
-    return FindAttachedSurface(caps, isPrimary, isPrimary ? found->back : nullptr, attached);
-}
-
-HRESULT LockVideoSurface(VideoSurface* surface, SurfaceDesc* desc, std::uint32_t) {
-    VideoSurface* found = FindSurface(surface);
-    if (found == nullptr || desc == nullptr)
-        return DDERR_INVALIDPARAMS;
-    VideoSurface& chain = ChainOf(*found);
-    if (Lost(chain))
-        return DDERR_SURFACELOST;
-    if (found->locked)
-        return DDERR_GENERIC;
-    found->locked = true;
-    const int block = found->primary != nullptr ? 1 - chain.frontIndex : chain.frontIndex;
-    DescribeLockedSurface(desc, chain.mode.width, chain.mode.height, chain.mode.bitsPerPixel,
-                          chain.pitch, chain.memory[block].get());
-    return DD_OK;
-}
-
-HRESULT UnlockVideoSurface(VideoSurface* surface) {
-    VideoSurface* found = FindSurface(surface);
-    if (found == nullptr)
-        return DDERR_INVALIDPARAMS;
-    if (!found->locked)
-        return DDERR_GENERIC;
-    found->locked = false;
-    return DD_OK;
+    const bool known = DeviceExists(device);
+    return CreateMemorySurfaces(device, known ? &device->screen : nullptr,
+                                known && State().exclusiveOwner == device, desc, surface);
 }
 
 HRESULT FlipVideoSurface(VideoSurface* primary) {
-    VideoSurface* chain = FindSurface(primary);
-    if (chain == nullptr || chain->primary != nullptr || chain->back == nullptr)
-        return DDERR_INVALIDPARAMS;
-    if (chain->locked || chain->back->locked)
-        return DDERR_GENERIC; // a surface of the pair is being written
+    VideoSurface* chain = nullptr;
+    if (const HRESULT checked = CheckMemoryFlip(primary, &chain); checked != DD_OK)
+        return checked;
     VideoDevice* device = chain->device;
     if (device == nullptr || State().exclusiveOwner != device || !device->renderer)
         return DDERR_NOEXCLUSIVEMODE;
-    if (Lost(*chain) || !device->texture)
+    if (MemorySurfaceLost(*chain) || !device->texture)
         return DDERR_SURFACELOST;
 
-    chain->frontIndex = 1 - chain->frontIndex;
-    if (SDL_UpdateTexture(device->texture.get(), nullptr, chain->memory[chain->frontIndex].get(),
-                          chain->pitch) != 0)
+    const std::uint8_t* front = FlipMemoryPair(*chain);
+    if (SDL_UpdateTexture(device->texture.get(), nullptr, front, chain->pitch) != 0)
         return DDERR_GENERIC;
     device->pacer.Present([device] { ShowTexture(*device); });
     device->frameShown = true;
     return DD_OK;
 }
 
-HRESULT RestoreVideoSurface(VideoSurface* surface) {
-    VideoSurface* found = FindSurface(surface);
-    if (found == nullptr)
-        return DDERR_INVALIDPARAMS;
-    VideoSurface& chain = ChainOf(*found);
-    if (!Lost(chain))
-        return DD_OK;
-    if (chain.device == nullptr)
-        return DDERR_GENERIC;
-    if (!IsModeSet(chain.device->mode))
-        return DDERR_INVALIDMODE; // there is no mode to make it for
-    if (chain.locked || (chain.back != nullptr && chain.back->locked))
-        return DDERR_GENERIC;
-    return AllocateChain(chain);
-}
-
-void ReleaseVideoSurface(VideoSurface* surface) {
-    VideoSurface* found = FindSurface(surface);
-    // The back buffer belongs to its primary and goes only with it.
-    if (found != nullptr && found->primary == nullptr)
-        ReleaseChain(found);
-}
-
 void ReleaseVideoDevice(VideoDevice* device) {
     if (!DeviceExists(device))
         return;
-    if (device->primary != nullptr)
-        ReleaseChain(device->primary);
+    ReleaseMemorySurfaces(device->screen.primary);
     // A device let go while it holds the display gives the display back.
     DropDisplay(*device);
     std::erase_if(State().devices, [device](const auto& d) { return d.get() == device; });
@@ -439,14 +272,12 @@ HRESULT EnumerateVideoModes(VideoDevice* device, DisplayModeCallback callback, v
         return DDERR_INVALIDPARAMS;
     // The game's own size at every depth (any of them is scaled to the screen), then the
     // display's modes.
-    std::vector<VideoMode> modes;
-    for (const int depth : kGameDepths)
-        modes.push_back({kGameModeWidth, kGameModeHeight, depth});
+    std::vector<VideoMode> modes = GameSizeModes();
     const int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode{};
         if (SDL_GetDisplayMode(0, i, &mode) == 0 && mode.w > 0 && mode.h > 0)
             AddModeOnce(modes, {mode.w, mode.h, ModeDepth(mode.format)});
     }
-    return OfferModes(modes, PitchFor, callback, context);
+    return OfferModes(modes, MemorySurfacePitch, callback, context);
 }

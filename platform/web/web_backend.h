@@ -90,7 +90,5 @@ void WebClockPresented();
 void WebClockIdlePoll();
 
 // --- video ---
-// True while a surface is locked (a presentation is in progress).
-bool WebAnySurfaceLocked();
 // A frame was presented: an idle wait that follows starts its own slice of time.
 void WebMarkPresented();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/memory_surfaces.h"
 #include "platform/resources.h"
 #include "platform/web/web_backend.h"
 #include "platform/windows.h"
@@ -303,7 +304,7 @@ bool PeekPlatformMessage(Message* message, WindowHandle window) {
             }
         }
     }
-    if (!WebAnySurfaceLocked())
+    if (!AnyMemorySurfaceLocked())
         IdlePoll();
     return false;
 }
