@@ -11,11 +11,11 @@
 // given back); Restore then makes them anew for the current mode. Misuse (unknown handles, a
 // lock of a locked surface, a flip during a lock) answers a failure code and changes nothing.
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/common/owned_records.h"
 #include "platform/common/video_modes.h"
 
 // What a device holds for its surfaces.
@@ -69,10 +69,3 @@ void ReleaseAllMemorySurfaces();
 
 // True while any surface is locked (a frame is being written).
 bool AnyMemorySurfaceLocked();
-
-// Whether `item` is one of the records `list` owns.
-template <typename T> bool IsListed(const std::vector<std::unique_ptr<T>>& list, const T* item) {
-    return item != nullptr && std::any_of(list.begin(), list.end(), [item](const auto& owned) {
-               return owned.get() == item;
-           });
-}

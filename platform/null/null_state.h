@@ -9,17 +9,13 @@
 #include <vector>
 
 #include "platform/common/video_modes.h"
+#include "platform/common/window_table.h"
 #include "platform/null/null_platform.h"
 #include "platform/video.h"
 #include "platform/windows.h"
 
 // Counter ticks per second of the virtual clock unless a test sets another frequency.
 constexpr std::int64_t kNullCounterFrequency = 10'000'000;
-
-struct NullClassRecord {
-    std::string name;
-    WindowProcedure procedure;
-};
 
 struct NullWindowRecord {
     WindowHandle handle;
@@ -64,9 +60,8 @@ struct NullScheduledKey {
 
 struct NullState {
     // windows and messages
-    std::vector<NullClassRecord> classes;
+    WindowTable table;                     // classes and the message queue
     std::vector<NullWindowRecord> windows; // live windows, in order of creation
-    std::deque<Message> queue;
     std::vector<NullScheduledKey> scheduledKeys;
     std::vector<NullScheduledKey> waitKeys;
     bool closeRequested = false;

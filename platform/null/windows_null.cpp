@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/common/window_table.h"
 #include "platform/null/null_state.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
@@ -20,15 +21,6 @@ NullWindowRecord* FindWindow(WindowHandle window) {
         return nullptr;
     for (NullWindowRecord& record : NullBackend().windows)
         if (record.handle == window)
-            return &record;
-    return nullptr;
-}
-
-const NullClassRecord* FindClass(const char* name) {
-    if (name == nullptr)
-        return nullptr;
-    for (const NullClassRecord& record : NullBackend().classes)
-        if (record.name == name)
             return &record;
     return nullptr;
 }
@@ -80,13 +72,7 @@ ModuleHandle GetProgramModule() {
 }
 
 int RegisterWindowClassRecord(const WindowClass& windowClass) {
-    NullState& state = NullBackend();
-    if (windowClass.className == nullptr || windowClass.className[0] == '\0' ||
-        windowClass.procedure == nullptr || FindClass(windowClass.className) != nullptr)
-        return 0;
-    state.classes.push_back({windowClass.className, windowClass.procedure});
-    // A class atom: any non-zero number.
-    return 0xC000 + static_cast<int>(state.classes.size());
+    return RegisterWindowClassIn(NullBackend().table, windowClass);
 }
 
 IconHandle LoadProgramIcon(ModuleHandle module, int id) {
@@ -106,7 +92,7 @@ BrushHandle GetStockBrush(int id) {
 WindowHandle CreatePlatformWindow(std::uint32_t exStyle, const char* className, const char* title,
                                   std::uint32_t style, int x, int y, int width, int height,
                                   ModuleHandle) {
-    const NullClassRecord* windowClass = FindClass(className);
+    const WindowClassRecord* windowClass = FindWindowClass(NullBackend().table, className);
     if (windowClass == nullptr)
         return nullptr;
     NullWindowRecord record{};
@@ -135,13 +121,9 @@ void FocusPlatformWindow(WindowHandle) {}
 
 bool DestroyPlatformWindow(WindowHandle window) {
     NullWindowRecord* record = FindWindow(window);
-    if (record == nullptr || record->destroying)
+    // What the window posts to itself while it handles WM_DESTROY goes with it.
+    if (record == nullptr || !SendDestroyMessage(window, record->procedure, record->destroying))
         return false;
-    record->destroying = true;
-    const WindowProcedure procedure = record->procedure;
-    // The window still exists while its procedure handles WM_DESTROY; what it posts to
-    // itself then is dropped with the rest of its queue below.
-    procedure(window, WM_DESTROY, 0, 0);
 
     NullState& state = NullBackend();
     for (auto it = state.windows.begin(); it != state.windows.end(); ++it) {
@@ -150,7 +132,7 @@ bool DestroyPlatformWindow(WindowHandle window) {
             break;
         }
     }
-    std::erase_if(state.queue, [window](const Message& m) { return m.window == window; });
+    DropWindowMessages(state.table, window);
     return true;
 }
 
@@ -161,7 +143,7 @@ bool IsPlatformWindow(WindowHandle window) {
 bool PostPlatformMessage(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
     if (FindWindow(window) == nullptr)
         return false;
-    NullBackend().queue.push_back({window, message, wParam, lParam});
+    QueueMessage(NullBackend().table, window, message, wParam, lParam);
     return true;
 }
 
@@ -169,17 +151,10 @@ bool PeekPlatformMessage(Message* message, WindowHandle window) {
     if (message == nullptr)
         return false;
     TakeInput();
-    NullState& state = NullBackend();
     // A filter naming a window that does not exist matches nothing.
-    if (window == nullptr || FindWindow(window) != nullptr) {
-        for (auto it = state.queue.begin(); it != state.queue.end(); ++it) {
-            if (window == nullptr || it->window == window) {
-                *message = *it;
-                state.queue.erase(it);
-                return true;
-            }
-        }
-    }
+    if ((window == nullptr || FindWindow(window) != nullptr) &&
+        TakeMessage(NullBackend().table, window, message))
+        return true;
     // An idle poll outside a presentation is a program waiting on the clock: let time pass
     // so that the wait ends.
     if (!NullAnySurfaceLocked())
@@ -191,15 +166,11 @@ void TranslatePlatformMessage(const Message&) {}
 
 LRESULT DispatchPlatformMessage(const Message& message) {
     const NullWindowRecord* record = FindWindow(message.window);
-    if (record == nullptr)
-        return 0;
-    const WindowProcedure procedure = record->procedure;
-    return procedure(message.window, message.message, message.wParam, message.lParam);
+    return record != nullptr ? CallWindowProcedure(record->procedure, message) : 0;
 }
 
 void PostQuitPlatformMessage(int exitCode) {
-    NullBackend().queue.push_back(
-        {nullptr, WM_QUIT, static_cast<WPARAM>(static_cast<std::intptr_t>(exitCode)), 0});
+    QueueQuitMessage(NullBackend().table, exitCode);
 }
 
 LRESULT DefaultWindowProcedure(WindowHandle, std::uint32_t, WPARAM, LPARAM) {
@@ -224,16 +195,7 @@ WindowHandle GetFrontWindow() {
 
 int GetSystemMetric(int index) {
     const NullState& state = NullBackend();
-    switch (index) {
-    case SM_CXSCREEN:
-    case SM_CXFULLSCREEN:
-        return state.screenWidth;
-    case SM_CYSCREEN:
-    case SM_CYFULLSCREEN:
-        return state.screenHeight;
-    default:
-        return 0;
-    }
+    return ScreenMetric(index, state.screenWidth, state.screenHeight);
 }
 
 // --- control ---
@@ -247,9 +209,8 @@ void NullQueueKey(int virtualKey, bool down) {
     WindowHandle main = NullMainWindow();
     if (main == nullptr)
         return;
-    NullBackend().queue.push_back({main, down ? WM_KEYDOWN : WM_KEYUP,
-                                   static_cast<WPARAM>(virtualKey),
-                                   down ? kKeyDownBits : kKeyUpBits});
+    QueueMessage(NullBackend().table, main, down ? WM_KEYDOWN : WM_KEYUP,
+                 static_cast<WPARAM>(virtualKey), down ? kKeyDownBits : kKeyUpBits);
 }
 
 void NullPressKey(int virtualKey, bool down) {

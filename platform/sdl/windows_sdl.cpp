@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/owned_records.h"
+#include "platform/common/window_table.h"
 #include "platform/sdl/pads_sdl.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -50,17 +52,9 @@ constexpr int kFallbackScreenHeight = 480;
 constexpr int kPictureWidth = 320; // the game's picture, which a window shows at whole multiples
 constexpr int kPictureHeight = 240;
 
-struct ClassRecord {
-    std::string name;
-    WindowProcedure procedure;
-    IconHandle icon;
-    CursorHandle cursor;
-};
-
 struct WindowsState {
-    std::vector<ClassRecord> classes;
+    WindowTable table;
     std::vector<std::unique_ptr<PlatformWindow>> windows; // live windows, in order of creation
-    std::deque<Message> queue;
     WindowHandle focus = nullptr;
     std::map<int, SdlCursorPtr> cursors; // SDL cursors made for the system cursors in use
 };
@@ -82,15 +76,6 @@ PlatformCursor systemCursors[] = {
 // WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH by their stock numbers.
 PlatformBrush stockBrushes[] = {{0xFFFFFF}, {0xC0C0C0}, {0x808080}, {0x404040}, {0x000000}};
 
-const ClassRecord* FindClass(const char* name) {
-    if (name == nullptr)
-        return nullptr;
-    for (const ClassRecord& record : State().classes)
-        if (record.name == name)
-            return &record;
-    return nullptr;
-}
-
 // The top-level window a window belongs to (itself when it has no parent).
 PlatformWindow* TopLevel(PlatformWindow* record) {
     while (record != nullptr && record->parent != nullptr)
@@ -108,8 +93,7 @@ WindowHandle NewestTopLevel() {
 }
 
 void Queue(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-    if (window != nullptr)
-        State().queue.push_back({window, message, wParam, lParam});
+    QueueMessage(State().table, window, message, wParam, lParam);
 }
 
 // The pointer over a window asks it for a cursor; one request waiting per window is enough.
@@ -120,7 +104,7 @@ void QueueSetCursor(WindowHandle window) {
     if (const PlatformWindow* top = TopLevel(SdlFindWindow(window));
         top != nullptr && top->windowed)
         return;
-    const std::deque<Message>& queue = State().queue;
+    const std::deque<Message>& queue = State().table.queue;
     const bool waiting = std::any_of(queue.begin(), queue.end(), [window](const Message& m) {
         return m.window == window && m.message == WM_SETCURSOR;
     });
@@ -331,12 +315,7 @@ WindowHandle SdlAddWindow(WindowProcedure procedure, SdlWindowPtr sdlWindow, Win
 }
 
 PlatformWindow* SdlFindWindow(WindowHandle window) {
-    if (window == nullptr)
-        return nullptr;
-    for (const auto& record : State().windows)
-        if (record.get() == window)
-            return record.get();
-    return nullptr;
+    return FindListed(State().windows, window);
 }
 
 WindowHandle SdlWindowFromId(std::uint32_t windowId) {
@@ -350,7 +329,7 @@ WindowHandle SdlWindowFromId(std::uint32_t windowId) {
 
 void SdlReleaseAllWindows() {
     WindowsState& state = State();
-    state.queue.clear();
+    state.table.queue.clear();
     state.focus = nullptr;
     // Children first, then the top-level windows, newest first.
     while (!state.windows.empty())
@@ -379,14 +358,7 @@ ModuleHandle GetProgramModule() {
 }
 
 int RegisterWindowClassRecord(const WindowClass& windowClass) {
-    if (windowClass.className == nullptr || windowClass.className[0] == '\0' ||
-        windowClass.procedure == nullptr || FindClass(windowClass.className) != nullptr)
-        return 0;
-    WindowsState& state = State();
-    state.classes.push_back(
-        {windowClass.className, windowClass.procedure, windowClass.icon, windowClass.cursor});
-    // A class atom: any non-zero number.
-    return 0xC000 + static_cast<int>(state.classes.size());
+    return RegisterWindowClassIn(State().table, windowClass);
 }
 
 CursorHandle LoadSystemCursor(int id) {
@@ -405,7 +377,7 @@ BrushHandle GetStockBrush(int id) {
 WindowHandle CreatePlatformWindow(std::uint32_t exStyle, const char* className, const char* title,
                                   std::uint32_t style, int x, int y, int width, int height,
                                   ModuleHandle) {
-    const ClassRecord* windowClass = FindClass(className);
+    const WindowClassRecord* windowClass = FindWindowClass(State().table, className);
     if (windowClass == nullptr || !SdlVideoReady())
         return nullptr;
 
@@ -515,14 +487,10 @@ void FocusPlatformWindow(WindowHandle window) {
 
 bool DestroyPlatformWindow(WindowHandle window) {
     PlatformWindow* record = SdlFindWindow(window);
-    if (record == nullptr || record->destroying)
+    // The game releases its video device while the window handles WM_DESTROY; what it posts
+    // to itself then is dropped with the rest of its queue.
+    if (record == nullptr || !SendDestroyMessage(window, record->procedure, record->destroying))
         return false;
-    record->destroying = true;
-    // The window still exists while its procedure handles WM_DESTROY (the game releases its
-    // video device then); what it posts to itself is dropped with the rest of its queue.
-    const WindowProcedure procedure = record->procedure;
-    if (procedure != nullptr)
-        procedure(window, WM_DESTROY, 0, 0);
 
     // Then its children, each with its own WM_DESTROY.
     for (;;) {
@@ -542,7 +510,7 @@ bool DestroyPlatformWindow(WindowHandle window) {
     // A device still presenting here lets go of the window before the window goes.
     if (record->device != nullptr)
         SdlDetachVideo(record->device);
-    std::erase_if(state.queue, [window](const Message& m) { return m.window == window; });
+    DropWindowMessages(state.table, window);
     if (state.focus == window)
         state.focus = nullptr;
     std::erase_if(state.windows, [window](const auto& w) { return w.get() == window; });
@@ -568,15 +536,7 @@ bool PeekPlatformMessage(Message* message, WindowHandle window) {
     // window and is found only without a filter.
     if (window != nullptr && SdlFindWindow(window) == nullptr)
         return false;
-    std::deque<Message>& queue = State().queue;
-    for (auto it = queue.begin(); it != queue.end(); ++it) {
-        if (window == nullptr || it->window == window) {
-            *message = *it;
-            queue.erase(it);
-            return true;
-        }
-    }
-    return false;
+    return TakeMessage(State().table, window, message);
 }
 
 void TranslatePlatformMessage(const Message& message) {
@@ -587,48 +547,32 @@ void TranslatePlatformMessage(const Message& message) {
                                                    (mod & KMOD_SHIFT) != 0, (mod & KMOD_CAPS) != 0);
     // The character comes right after its key, before anything queued later.
     if (character != 0)
-        State().queue.push_front({message.window, WM_CHAR,
-                                  static_cast<WPARAM>(static_cast<unsigned char>(character)),
-                                  message.lParam});
+        State().table.queue.push_front({message.window, WM_CHAR,
+                                        static_cast<WPARAM>(static_cast<unsigned char>(character)),
+                                        message.lParam});
 }
 
 LRESULT DispatchPlatformMessage(const Message& message) {
     const PlatformWindow* record = SdlFindWindow(message.window);
-    if (record == nullptr || record->procedure == nullptr)
-        return 0;
-    const WindowProcedure procedure = record->procedure;
-    return procedure(message.window, message.message, message.wParam, message.lParam);
+    return record != nullptr ? CallWindowProcedure(record->procedure, message) : 0;
 }
 
 void PostQuitPlatformMessage(int exitCode) {
-    State().queue.push_back(
-        {nullptr, WM_QUIT, static_cast<WPARAM>(static_cast<std::intptr_t>(exitCode)), 0});
+    QueueQuitMessage(State().table, exitCode);
 }
 
 LRESULT DefaultWindowProcedure(WindowHandle window, std::uint32_t message, WPARAM wParam,
                                LPARAM lParam) {
     PlatformWindow* record = SdlFindWindow(window);
-    if (record == nullptr)
-        return 0;
-    switch (message) {
-    case WM_CLOSE:
-        DestroyPlatformWindow(window);
-        return 0;
-    case WM_SETCURSOR:
-        // The class's cursor, when it has one.
-        if (record->classCursor == nullptr)
-            return 0;
-        SetPlatformCursor(record->classCursor);
-        return 1;
-    case WM_SYSKEYDOWN:
-        if (IsCloseKey({window, message, wParam, lParam}) && record->procedure != nullptr) {
-            const WindowProcedure procedure = record->procedure;
-            procedure(window, WM_CLOSE, 0, 0);
-        }
-        return 0;
-    default:
-        return 0;
+    LRESULT answer = 0;
+    if (record == nullptr || AnswerByDefault(window, message, record->classCursor, &answer))
+        return answer;
+    if (message == WM_SYSKEYDOWN && IsCloseKey({window, message, wParam, lParam}) &&
+        record->procedure != nullptr) {
+        const WindowProcedure procedure = record->procedure;
+        procedure(window, WM_CLOSE, 0, 0);
     }
+    return 0;
 }
 
 void SetPlatformCursor(CursorHandle cursor) {

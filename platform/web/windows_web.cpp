@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "platform/common/memory_surfaces.h"
+#include "platform/common/owned_records.h"
+#include "platform/common/window_table.h"
 #include "platform/resources.h"
 #include "platform/web/web_backend.h"
 #include "platform/windows.h"
@@ -53,17 +55,9 @@ constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
 constexpr double kIdleSliceMs = 8.0;
 constexpr int kInputBatch = 64;
 
-struct ClassRecord {
-    std::string name;
-    WindowProcedure procedure;
-    IconHandle icon;
-    CursorHandle cursor;
-};
-
 struct WindowsState {
-    std::vector<ClassRecord> classes;
+    WindowTable table;
     std::vector<std::unique_ptr<PlatformWindow>> windows; // live windows, in order of creation
-    std::deque<Message> queue;
     std::deque<WebInput> input; // taken from the page, not yet turned into messages
     double lastYield = 0.0;
     bool idleSincePresent = false;
@@ -81,21 +75,7 @@ PlatformCursor arrowCursor{IDC_ARROW};
 PlatformBrush stockBrushes[] = {{0xFFFFFF}, {0xC0C0C0}, {0x808080}, {0x404040}, {0x000000}};
 
 PlatformWindow* FindWindow(WindowHandle window) {
-    if (window == nullptr)
-        return nullptr;
-    for (const auto& record : State().windows)
-        if (record.get() == window)
-            return record.get();
-    return nullptr;
-}
-
-const ClassRecord* FindClass(const char* name) {
-    if (name == nullptr)
-        return nullptr;
-    for (const ClassRecord& record : State().classes)
-        if (record.name == name)
-            return &record;
-    return nullptr;
+    return FindListed(State().windows, window);
 }
 
 // Keys and focus go to the game window: the newest window that is shown.
@@ -108,8 +88,7 @@ WindowHandle InputTarget() {
 }
 
 void Queue(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-    if (window != nullptr)
-        State().queue.push_back({window, message, wParam, lParam});
+    QueueMessage(State().table, window, message, wParam, lParam);
 }
 
 // The page's input since the last poll becomes messages. Pointer input belongs to the
@@ -198,14 +177,7 @@ ModuleHandle GetProgramModule() {
 }
 
 int RegisterWindowClassRecord(const WindowClass& windowClass) {
-    if (windowClass.className == nullptr || windowClass.className[0] == '\0' ||
-        windowClass.procedure == nullptr || FindClass(windowClass.className) != nullptr)
-        return 0;
-    WindowsState& state = State();
-    state.classes.push_back(
-        {windowClass.className, windowClass.procedure, windowClass.icon, windowClass.cursor});
-    // A class atom: any non-zero number.
-    return 0xC000 + static_cast<int>(state.classes.size());
+    return RegisterWindowClassIn(State().table, windowClass);
 }
 
 IconHandle LoadProgramIcon(ModuleHandle module, int id) {
@@ -227,7 +199,7 @@ BrushHandle GetStockBrush(int id) {
 
 WindowHandle CreatePlatformWindow(std::uint32_t exStyle, const char* className, const char*,
                                   std::uint32_t style, int, int, int, int, ModuleHandle) {
-    const ClassRecord* windowClass = FindClass(className);
+    const WindowClassRecord* windowClass = FindWindowClass(State().table, className);
     if (windowClass == nullptr)
         return nullptr;
     auto record = std::make_unique<PlatformWindow>();
@@ -263,16 +235,11 @@ void FocusPlatformWindow(WindowHandle) {
 
 bool DestroyPlatformWindow(WindowHandle window) {
     PlatformWindow* record = FindWindow(window);
-    if (record == nullptr || record->destroying)
+    // What the window posts to itself while it handles WM_DESTROY goes with it.
+    if (record == nullptr || !SendDestroyMessage(window, record->procedure, record->destroying))
         return false;
-    record->destroying = true;
-    // The window still exists while its procedure handles WM_DESTROY; what it posts to
-    // itself then is dropped with the rest of its queue below.
-    const WindowProcedure procedure = record->procedure;
-    if (procedure != nullptr)
-        procedure(window, WM_DESTROY, 0, 0);
     WindowsState& state = State();
-    std::erase_if(state.queue, [window](const Message& m) { return m.window == window; });
+    DropWindowMessages(state.table, window);
     std::erase_if(state.windows, [window](const auto& w) { return w.get() == window; });
     return true;
 }
@@ -294,16 +261,9 @@ bool PeekPlatformMessage(Message* message, WindowHandle window) {
     PumpInput();
     // A filter naming a window that does not exist matches nothing; WM_QUIT belongs to no
     // window and is found only without a filter.
-    if (window == nullptr || FindWindow(window) != nullptr) {
-        std::deque<Message>& queue = State().queue;
-        for (auto it = queue.begin(); it != queue.end(); ++it) {
-            if (window == nullptr || it->window == window) {
-                *message = *it;
-                queue.erase(it);
-                return true;
-            }
-        }
-    }
+    if ((window == nullptr || FindWindow(window) != nullptr) &&
+        TakeMessage(State().table, window, message))
+        return true;
     if (!AnyMemorySurfaceLocked())
         IdlePoll();
     return false;
@@ -315,34 +275,19 @@ void TranslatePlatformMessage(const Message&) {
 
 LRESULT DispatchPlatformMessage(const Message& message) {
     const PlatformWindow* record = FindWindow(message.window);
-    if (record == nullptr || record->procedure == nullptr)
-        return 0;
-    const WindowProcedure procedure = record->procedure;
-    return procedure(message.window, message.message, message.wParam, message.lParam);
+    return record != nullptr ? CallWindowProcedure(record->procedure, message) : 0;
 }
 
 void PostQuitPlatformMessage(int exitCode) {
-    State().queue.push_back(
-        {nullptr, WM_QUIT, static_cast<WPARAM>(static_cast<std::intptr_t>(exitCode)), 0});
+    QueueQuitMessage(State().table, exitCode);
 }
 
 LRESULT DefaultWindowProcedure(WindowHandle window, std::uint32_t message, WPARAM, LPARAM) {
-    PlatformWindow* record = FindWindow(window);
-    if (record == nullptr)
-        return 0;
-    switch (message) {
-    case WM_CLOSE:
-        DestroyPlatformWindow(window);
-        return 0;
-    case WM_SETCURSOR:
-        // The class's cursor, when it has one.
-        if (record->classCursor == nullptr)
-            return 0;
-        SetPlatformCursor(record->classCursor);
-        return 1;
-    default:
-        return 0;
-    }
+    const PlatformWindow* record = FindWindow(window);
+    LRESULT answer = 0;
+    if (record != nullptr)
+        AnswerByDefault(window, message, record->classCursor, &answer);
+    return answer;
 }
 
 void SetPlatformCursor(CursorHandle cursor) {
@@ -363,14 +308,5 @@ int GetSystemMetric(int index) {
     int width = 0;
     int height = 0;
     vrok_page_size(&width, &height);
-    switch (index) {
-    case SM_CXSCREEN:
-    case SM_CXFULLSCREEN:
-        return width;
-    case SM_CYSCREEN:
-    case SM_CYFULLSCREEN:
-        return height;
-    default:
-        return 0;
-    }
+    return ScreenMetric(index, width, height);
 }
