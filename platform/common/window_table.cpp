@@ -22,6 +22,14 @@ const WindowClassRecord* FindWindowClass(const WindowTable& table, const char* n
     return nullptr;
 }
 
+bool PostToWindow(WindowTable& table, WindowHandle window, bool live, std::uint32_t message,
+                  WPARAM wParam, LPARAM lParam) {
+    if (!live)
+        return false;
+    QueueMessage(table, window, message, wParam, lParam);
+    return true;
+}
+
 void QueueMessage(WindowTable& table, WindowHandle window, std::uint32_t message, WPARAM wParam,
                   LPARAM lParam) {
     if (window != nullptr)
@@ -33,7 +41,9 @@ void QueueQuitMessage(WindowTable& table, int exitCode) {
         {nullptr, WM_QUIT, static_cast<WPARAM>(static_cast<std::intptr_t>(exitCode)), 0});
 }
 
-bool TakeMessage(WindowTable& table, WindowHandle filter, Message* message) {
+bool TakeMessage(WindowTable& table, WindowHandle filter, bool filterLive, Message* message) {
+    if (filter != nullptr && !filterLive)
+        return false;
     for (auto it = table.queue.begin(); it != table.queue.end(); ++it) {
         if (filter == nullptr || it->window == filter) {
             *message = *it;

@@ -28,14 +28,18 @@ int RegisterWindowClassIn(WindowTable& table, const WindowClass& windowClass);
 // The class of that name; null when none.
 const WindowClassRecord* FindWindowClass(const WindowTable& table, const char* name);
 
+// Posts a message to `window` when it is a live window (`live`); false otherwise.
+bool PostToWindow(WindowTable& table, WindowHandle window, bool live, std::uint32_t message,
+                  WPARAM wParam, LPARAM lParam);
 // Queues a message for `window`; one for no window is dropped.
 void QueueMessage(WindowTable& table, WindowHandle window, std::uint32_t message, WPARAM wParam,
                   LPARAM lParam);
 // Queues WM_QUIT, which belongs to no window.
 void QueueQuitMessage(WindowTable& table, int exitCode);
-// Takes the oldest message for `filter` (null: any message, WM_QUIT included) out of the queue.
-// The caller has made sure a filter names a live window.
-bool TakeMessage(WindowTable& table, WindowHandle filter, Message* message);
+// Takes the oldest message for `filter` (null: any message) out of the queue. A filter naming
+// a window that is not live (`filterLive` false) matches nothing; WM_QUIT belongs to no window
+// and is found only without a filter.
+bool TakeMessage(WindowTable& table, WindowHandle filter, bool filterLive, Message* message);
 
 // The first half of destroying `window`: marks it and sends it WM_DESTROY while it still
 // exists. False, and nothing sent, when it is being destroyed already.

@@ -141,19 +141,15 @@ bool IsPlatformWindow(WindowHandle window) {
 }
 
 bool PostPlatformMessage(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-    if (FindWindow(window) == nullptr)
-        return false;
-    QueueMessage(NullBackend().table, window, message, wParam, lParam);
-    return true;
+    return PostToWindow(NullBackend().table, window, FindWindow(window) != nullptr, message, wParam,
+                        lParam);
 }
 
 bool PeekPlatformMessage(Message* message, WindowHandle window) {
     if (message == nullptr)
         return false;
     TakeInput();
-    // A filter naming a window that does not exist matches nothing.
-    if ((window == nullptr || FindWindow(window) != nullptr) &&
-        TakeMessage(NullBackend().table, window, message))
+    if (TakeMessage(NullBackend().table, window, FindWindow(window) != nullptr, message))
         return true;
     // An idle poll outside a presentation is a program waiting on the clock: let time pass
     // so that the wait ends.

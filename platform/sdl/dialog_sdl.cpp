@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/common/dialog_draw.h"
+#include "platform/common/dialog_font.h"
 #include "platform/common/dialog_model.h"
 #include "platform/common/dialog_session.h"
 #include "platform/dialog.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-// Waiting for input wakes up this often even when nothing happens, pixels of a drag included.
-constexpr Uint32 kIdleWaitMs = 100;
-constexpr Uint32 kDragWaitMs = 10;
 // How long one look for input sleeps when none has come.
 constexpr Uint32 kPollSleepMs = 5;
 
@@ -35,9 +33,6 @@ struct RendererDeleter {
 };
 struct TextureDeleter {
     void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-};
-struct FontDeleter {
-    void operator()(PlatformFont* font) const { DeletePlatformFont(font); }
 };
 
 // SDL's video for as long as a dialog runs. SDL counts the users of a subsystem, so the
@@ -90,9 +85,7 @@ class SdlDialog {
     explicit SdlDialog(DialogModel& model) : model_(model), session_(model) {}
 
     bool Create() {
-        font_.reset(CreateDialogFont(model_));
-        SetDialogFont(model_, font_.get());
-        textHeight_ = DialogTextHeight(model_, font_.get());
+        font_ = MakeDialogFont(model_);
         const DialogRect& rect = model_.window;
         window_.reset(SDL_CreateWindow(model_.caption.c_str(), rect.x, rect.y,
                                        std::max(1, rect.width), std::max(1, rect.height),
@@ -124,7 +117,7 @@ class SdlDialog {
         Show();
         while (!model_.ended) {
             SDL_Event event;
-            if (NextEvent(&event, kIdleWaitMs) != 0)
+            if (NextEvent(&event, kDialogIdleWaitMs) != 0)
                 Handle(event);
             ApplyPlacement();
             if (model_.revision != shownRevision_)
@@ -233,7 +226,7 @@ class SdlDialog {
         SDL_CaptureMouse(SDL_TRUE);
         while (true) {
             SDL_Event event;
-            if (!NextEvent(&event, kDragWaitMs)) {
+            if (!NextEvent(&event, kDialogDragWaitMs)) {
                 if ((SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) == 0)
                     break;
                 continue;
@@ -298,7 +291,7 @@ class SdlDialog {
     // --- drawing ---
 
     void Show() {
-        DrawDialog(model_, canvas_, session_.DrawState(font_.get(), textHeight_));
+        DrawDialog(model_, canvas_, session_.DrawState(font_.font.get(), font_.textHeight));
         Present();
         shownRevision_ = model_.revision;
     }
@@ -323,8 +316,7 @@ class SdlDialog {
     }
 
     DialogModel& model_;
-    std::unique_ptr<PlatformFont, FontDeleter> font_;
-    int textHeight_ = 0;
+    DialogFont font_;
     // Declared in the order they must go: the texture before its renderer, both before the
     // window.
     std::unique_ptr<SDL_Window, WindowDeleter> window_;

@@ -264,7 +264,7 @@ void ReleaseVideoDevice(VideoDevice* device) {
     ReleaseMemorySurfaces(device->screen.primary);
     // A device let go while it holds the display gives the display back.
     DropDisplay(*device);
-    std::erase_if(State().devices, [device](const auto& d) { return d.get() == device; });
+    EraseListed(State().devices, device);
 }
 
 HRESULT EnumerateVideoModes(VideoDevice* device, DisplayModeCallback callback, void* context) {

@@ -513,7 +513,7 @@ bool DestroyPlatformWindow(WindowHandle window) {
     DropWindowMessages(state.table, window);
     if (state.focus == window)
         state.focus = nullptr;
-    std::erase_if(state.windows, [window](const auto& w) { return w.get() == window; });
+    EraseListed(state.windows, window);
     return true;
 }
 
@@ -522,21 +522,15 @@ bool IsPlatformWindow(WindowHandle window) {
 }
 
 bool PostPlatformMessage(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-    if (SdlFindWindow(window) == nullptr)
-        return false;
-    Queue(window, message, wParam, lParam);
-    return true;
+    return PostToWindow(State().table, window, SdlFindWindow(window) != nullptr, message, wParam,
+                        lParam);
 }
 
 bool PeekPlatformMessage(Message* message, WindowHandle window) {
     if (message == nullptr)
         return false;
     PumpEvents();
-    // A filter naming a window that does not exist matches nothing; WM_QUIT belongs to no
-    // window and is found only without a filter.
-    if (window != nullptr && SdlFindWindow(window) == nullptr)
-        return false;
-    return TakeMessage(State().table, window, message);
+    return TakeMessage(State().table, window, SdlFindWindow(window) != nullptr, message);
 }
 
 void TranslatePlatformMessage(const Message& message) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/common/dialog_draw.h"
+#include "platform/common/dialog_font.h"
 #include "platform/common/dialog_model.h"
 #include "platform/common/dialog_session.h"
 #include "platform/dialog.h"
@@ -21,23 +22,14 @@
 
 namespace {
 
-// Waiting for input wakes up this often even when nothing happens, moves of a drag included.
-constexpr int kIdleWaitMs = 100;
-constexpr int kDragWaitMs = 10;
 constexpr int VK_F4 = 0x73;
-
-struct FontDeleter {
-    void operator()(PlatformFont* font) const { DeletePlatformFont(font); }
-};
 
 class WebDialog {
   public:
     explicit WebDialog(DialogModel& model) : model_(model), session_(model) {}
 
     void Create() {
-        font_.reset(CreateDialogFont(model_));
-        SetDialogFont(model_, font_.get());
-        textHeight_ = DialogTextHeight(model_, font_.get());
+        font_ = MakeDialogFont(model_);
         canvas_.Resize(model_.window.width, model_.window.height);
         placed_ = model_.window;
         model_.dragFromCaption = [this](DialogModel&) { DragWindow(); };
@@ -59,7 +51,7 @@ class WebDialog {
             ApplyPlacement();
             if (model_.revision != shownRevision_)
                 Show();
-            vrok_page_wait_input(kIdleWaitMs);
+            vrok_page_wait_input(kDialogIdleWaitMs);
         }
         vrok_page_close_dialog(static_cast<int>(model_.result));
     }
@@ -103,7 +95,7 @@ class WebDialog {
         for (;;) {
             WebInput input{};
             if (!WebTakeInput(&input)) {
-                vrok_page_wait_input(kDragWaitMs);
+                vrok_page_wait_input(kDialogDragWaitMs);
                 continue;
             }
             if (input.kind == kWebInputPointer && input.a == kWebPointerUp)
@@ -148,7 +140,7 @@ class WebDialog {
     }
 
     void Show() {
-        DrawDialog(model_, canvas_, session_.DrawState(font_.get(), textHeight_));
+        DrawDialog(model_, canvas_, session_.DrawState(font_.font.get(), font_.textHeight));
         const int width = canvas_.Width();
         const int height = canvas_.Height();
         rgba_.resize(static_cast<std::size_t>(width) * height * 4);
@@ -165,8 +157,7 @@ class WebDialog {
 
     DialogModel& model_;
     DialogSession session_;
-    std::unique_ptr<PlatformFont, FontDeleter> font_;
-    int textHeight_ = 0;
+    DialogFont font_;
     DialogCanvas canvas_;
     std::vector<std::uint8_t> rgba_;
     DialogRect placed_{};

@@ -240,7 +240,7 @@ bool DestroyPlatformWindow(WindowHandle window) {
         return false;
     WindowsState& state = State();
     DropWindowMessages(state.table, window);
-    std::erase_if(state.windows, [window](const auto& w) { return w.get() == window; });
+    EraseListed(state.windows, window);
     return true;
 }
 
@@ -249,20 +249,15 @@ bool IsPlatformWindow(WindowHandle window) {
 }
 
 bool PostPlatformMessage(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-    if (FindWindow(window) == nullptr)
-        return false;
-    Queue(window, message, wParam, lParam);
-    return true;
+    return PostToWindow(State().table, window, FindWindow(window) != nullptr, message, wParam,
+                        lParam);
 }
 
 bool PeekPlatformMessage(Message* message, WindowHandle window) {
     if (message == nullptr)
         return false;
     PumpInput();
-    // A filter naming a window that does not exist matches nothing; WM_QUIT belongs to no
-    // window and is found only without a filter.
-    if ((window == nullptr || FindWindow(window) != nullptr) &&
-        TakeMessage(State().table, window, message))
+    if (TakeMessage(State().table, window, FindWindow(window) != nullptr, message))
         return true;
     if (!AnyMemorySurfaceLocked())
         IdlePoll();
