@@ -2,39 +2,7 @@
 
 #include <cstdint>
 
-int RegisterWindowClassIn(WindowTable& table, const WindowClass& windowClass) {
-    if (windowClass.className == nullptr || windowClass.className[0] == '\0' ||
-        windowClass.procedure == nullptr ||
-        FindWindowClass(table, windowClass.className) != nullptr)
-        return 0;
-    table.classes.push_back(
-        {windowClass.className, windowClass.procedure, windowClass.icon, windowClass.cursor});
-    // A class atom: any non-zero number.
-    return 0xC000 + static_cast<int>(table.classes.size());
-}
-
-const WindowClassRecord* FindWindowClass(const WindowTable& table, const char* name) {
-    if (name == nullptr)
-        return nullptr;
-    for (const WindowClassRecord& record : table.classes)
-        if (record.name == name)
-            return &record;
-    return nullptr;
-}
-
-bool PostToWindow(WindowTable& table, WindowHandle window, bool live, std::uint32_t message,
-                  WPARAM wParam, LPARAM lParam) {
-    if (!live)
-        return false;
-    QueueMessage(table, window, message, wParam, lParam);
-    return true;
-}
-
-void QueueMessage(WindowTable& table, WindowHandle window, std::uint32_t message, WPARAM wParam,
-                  LPARAM lParam) {
-    if (window != nullptr)
-        table.queue.push_back({window, message, wParam, lParam});
-}
+namespace {
 
 void QueueQuitMessage(WindowTable& table, int exitCode) {
     table.queue.push_back(
@@ -54,6 +22,23 @@ bool TakeMessage(WindowTable& table, WindowHandle filter, bool filterLive, Messa
     return false;
 }
 
+} // namespace
+
+const WindowClassRecord* FindWindowClass(const WindowTable& table, const char* name) {
+    if (name == nullptr)
+        return nullptr;
+    for (const WindowClassRecord& record : table.classes)
+        if (record.name == name)
+            return &record;
+    return nullptr;
+}
+
+void QueueMessage(WindowTable& table, WindowHandle window, std::uint32_t message, WPARAM wParam,
+                  LPARAM lParam) {
+    if (window != nullptr)
+        table.queue.push_back({window, message, wParam, lParam});
+}
+
 bool SendDestroyMessage(WindowHandle window, WindowProcedure procedure, bool& destroying) {
     if (destroying)
         return false;
@@ -65,12 +50,6 @@ bool SendDestroyMessage(WindowHandle window, WindowProcedure procedure, bool& de
 
 void DropWindowMessages(WindowTable& table, WindowHandle window) {
     std::erase_if(table.queue, [window](const Message& m) { return m.window == window; });
-}
-
-LRESULT CallWindowProcedure(WindowProcedure procedure, const Message& message) {
-    if (procedure == nullptr)
-        return 0;
-    return procedure(message.window, message.message, message.wParam, message.lParam);
 }
 
 bool AnswerByDefault(WindowHandle window, std::uint32_t message, CursorHandle classCursor,
@@ -104,4 +83,50 @@ int ScreenMetric(int index, int width, int height) {
     default:
         return 0;
     }
+}
+
+// --- windows.h ---
+
+int RegisterWindowClassRecord(const WindowClass& windowClass) {
+    WindowTable& table = BackendWindowTable();
+    if (windowClass.className == nullptr || windowClass.className[0] == '\0' ||
+        windowClass.procedure == nullptr ||
+        FindWindowClass(table, windowClass.className) != nullptr)
+        return 0;
+    table.classes.push_back(
+        {windowClass.className, windowClass.procedure, windowClass.icon, windowClass.cursor});
+    // A class atom: any non-zero number.
+    return 0xC000 + static_cast<int>(table.classes.size());
+}
+
+bool IsPlatformWindow(WindowHandle window) {
+    return BackendWindowProcedure(window) != nullptr;
+}
+
+bool PostPlatformMessage(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+    if (!IsPlatformWindow(window))
+        return false;
+    QueueMessage(BackendWindowTable(), window, message, wParam, lParam);
+    return true;
+}
+
+bool PeekPlatformMessage(Message* message, WindowHandle window) {
+    if (message == nullptr)
+        return false;
+    PumpBackendInput();
+    if (TakeMessage(BackendWindowTable(), window, IsPlatformWindow(window), message))
+        return true;
+    BackendIdlePoll();
+    return false;
+}
+
+LRESULT DispatchPlatformMessage(const Message& message) {
+    const WindowProcedure* procedure = BackendWindowProcedure(message.window);
+    if (procedure == nullptr || *procedure == nullptr)
+        return 0;
+    return (*procedure)(message.window, message.message, message.wParam, message.lParam);
+}
+
+void PostQuitPlatformMessage(int exitCode) {
+    QueueQuitMessage(BackendWindowTable(), exitCode);
 }

@@ -67,12 +67,32 @@ void TakeInput() {
 
 } // namespace
 
-ModuleHandle GetProgramModule() {
-    return ProgramModule();
+// --- what the shared window table asks of the backend ---
+
+WindowTable& BackendWindowTable() {
+    return NullBackend().table;
 }
 
-int RegisterWindowClassRecord(const WindowClass& windowClass) {
-    return RegisterWindowClassIn(NullBackend().table, windowClass);
+const WindowProcedure* BackendWindowProcedure(WindowHandle window) {
+    const NullWindowRecord* record = FindWindow(window);
+    return record != nullptr ? &record->procedure : nullptr;
+}
+
+void PumpBackendInput() {
+    TakeInput();
+}
+
+void BackendIdlePoll() {
+    // An idle poll outside a presentation is a program waiting on the clock: let time pass
+    // so that the wait ends.
+    if (!NullAnySurfaceLocked())
+        NullAdvanceMilliseconds(1.0);
+}
+
+// --- windows.h ---
+
+ModuleHandle GetProgramModule() {
+    return ProgramModule();
 }
 
 IconHandle LoadProgramIcon(ModuleHandle module, int id) {
@@ -136,38 +156,7 @@ bool DestroyPlatformWindow(WindowHandle window) {
     return true;
 }
 
-bool IsPlatformWindow(WindowHandle window) {
-    return FindWindow(window) != nullptr;
-}
-
-bool PostPlatformMessage(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-    return PostToWindow(NullBackend().table, window, FindWindow(window) != nullptr, message, wParam,
-                        lParam);
-}
-
-bool PeekPlatformMessage(Message* message, WindowHandle window) {
-    if (message == nullptr)
-        return false;
-    TakeInput();
-    if (TakeMessage(NullBackend().table, window, FindWindow(window) != nullptr, message))
-        return true;
-    // An idle poll outside a presentation is a program waiting on the clock: let time pass
-    // so that the wait ends.
-    if (!NullAnySurfaceLocked())
-        NullAdvanceMilliseconds(1.0);
-    return false;
-}
-
 void TranslatePlatformMessage(const Message&) {}
-
-LRESULT DispatchPlatformMessage(const Message& message) {
-    const NullWindowRecord* record = FindWindow(message.window);
-    return record != nullptr ? CallWindowProcedure(record->procedure, message) : 0;
-}
-
-void PostQuitPlatformMessage(int exitCode) {
-    QueueQuitMessage(NullBackend().table, exitCode);
-}
 
 LRESULT DefaultWindowProcedure(WindowHandle, std::uint32_t, WPARAM, LPARAM) {
     return 0;

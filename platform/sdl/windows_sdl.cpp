@@ -351,14 +351,29 @@ void SdlRestoreFocus(WindowHandle window) {
         FocusPlatformWindow(State().focus);
 }
 
+// --- what the shared window table asks of the backend ---
+
+WindowTable& BackendWindowTable() {
+    return State().table;
+}
+
+const WindowProcedure* BackendWindowProcedure(WindowHandle window) {
+    const PlatformWindow* record = SdlFindWindow(window);
+    return record != nullptr ? &record->procedure : nullptr;
+}
+
+void PumpBackendInput() {
+    PumpEvents();
+}
+
+void BackendIdlePoll() {
+    // SDL's clock runs by itself: a program waiting on it needs nothing from here.
+}
+
 // --- windows.h ---
 
 ModuleHandle GetProgramModule() {
     return &programModule;
-}
-
-int RegisterWindowClassRecord(const WindowClass& windowClass) {
-    return RegisterWindowClassIn(State().table, windowClass);
 }
 
 CursorHandle LoadSystemCursor(int id) {
@@ -517,22 +532,6 @@ bool DestroyPlatformWindow(WindowHandle window) {
     return true;
 }
 
-bool IsPlatformWindow(WindowHandle window) {
-    return SdlFindWindow(window) != nullptr;
-}
-
-bool PostPlatformMessage(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-    return PostToWindow(State().table, window, SdlFindWindow(window) != nullptr, message, wParam,
-                        lParam);
-}
-
-bool PeekPlatformMessage(Message* message, WindowHandle window) {
-    if (message == nullptr)
-        return false;
-    PumpEvents();
-    return TakeMessage(State().table, window, SdlFindWindow(window) != nullptr, message);
-}
-
 void TranslatePlatformMessage(const Message& message) {
     if (message.message != WM_KEYDOWN || SdlFindWindow(message.window) == nullptr)
         return;
@@ -544,15 +543,6 @@ void TranslatePlatformMessage(const Message& message) {
         State().table.queue.push_front({message.window, WM_CHAR,
                                         static_cast<WPARAM>(static_cast<unsigned char>(character)),
                                         message.lParam});
-}
-
-LRESULT DispatchPlatformMessage(const Message& message) {
-    const PlatformWindow* record = SdlFindWindow(message.window);
-    return record != nullptr ? CallWindowProcedure(record->procedure, message) : 0;
-}
-
-void PostQuitPlatformMessage(int exitCode) {
-    QueueQuitMessage(State().table, exitCode);
 }
 
 LRESULT DefaultWindowProcedure(WindowHandle window, std::uint32_t message, WPARAM wParam,

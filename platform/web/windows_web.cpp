@@ -170,14 +170,30 @@ void WebMarkPresented() {
     state.lastYield = emscripten_get_now();
 }
 
+// --- what the shared window table asks of the backend ---
+
+WindowTable& BackendWindowTable() {
+    return State().table;
+}
+
+const WindowProcedure* BackendWindowProcedure(WindowHandle window) {
+    const PlatformWindow* record = FindWindow(window);
+    return record != nullptr ? &record->procedure : nullptr;
+}
+
+void PumpBackendInput() {
+    PumpInput();
+}
+
+void BackendIdlePoll() {
+    if (!AnyMemorySurfaceLocked())
+        IdlePoll();
+}
+
 // --- windows.h ---
 
 ModuleHandle GetProgramModule() {
     return &programModule;
-}
-
-int RegisterWindowClassRecord(const WindowClass& windowClass) {
-    return RegisterWindowClassIn(State().table, windowClass);
 }
 
 IconHandle LoadProgramIcon(ModuleHandle module, int id) {
@@ -244,37 +260,8 @@ bool DestroyPlatformWindow(WindowHandle window) {
     return true;
 }
 
-bool IsPlatformWindow(WindowHandle window) {
-    return FindWindow(window) != nullptr;
-}
-
-bool PostPlatformMessage(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-    return PostToWindow(State().table, window, FindWindow(window) != nullptr, message, wParam,
-                        lParam);
-}
-
-bool PeekPlatformMessage(Message* message, WindowHandle window) {
-    if (message == nullptr)
-        return false;
-    PumpInput();
-    if (TakeMessage(State().table, window, FindWindow(window) != nullptr, message))
-        return true;
-    if (!AnyMemorySurfaceLocked())
-        IdlePoll();
-    return false;
-}
-
 void TranslatePlatformMessage(const Message&) {
     // The game reads keys, never characters.
-}
-
-LRESULT DispatchPlatformMessage(const Message& message) {
-    const PlatformWindow* record = FindWindow(message.window);
-    return record != nullptr ? CallWindowProcedure(record->procedure, message) : 0;
-}
-
-void PostQuitPlatformMessage(int exitCode) {
-    QueueQuitMessage(State().table, exitCode);
 }
 
 LRESULT DefaultWindowProcedure(WindowHandle window, std::uint32_t message, WPARAM, LPARAM) {
