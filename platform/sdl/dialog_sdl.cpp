@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "platform/common/dialog_draw.h"
-#include "platform/common/dialog_font.h"
 #include "platform/common/dialog_model.h"
 #include "platform/common/dialog_session.h"
+#include "platform/common/dialog_window.h"
 #include "platform/dialog.h"
 #include "platform/sdl/pads_sdl.h"
 #include "platform/sdl/sdl_backend.h"
@@ -335,11 +335,8 @@ class SdlDialog {
 std::intptr_t RunModalDialog(ModuleHandle, int templateId, WindowHandle, WindowProcedure procedure,
                              LPARAM parameter) {
     DialogModel model;
-    if (!LoadDialogModel(templateId, procedure, &model)) {
-        std::fprintf(stderr, "vrok: dialog %d is missing or malformed; it cannot be shown\n",
-                     templateId);
+    if (!LoadShownDialogModel(templateId, procedure, &model))
         return -1;
-    }
     const VideoUse video;
     // Without a display the dialog fails quietly: the run then goes on with its defaults and
     // the display set-up that follows says, in one line, that there is no display.

@@ -8,14 +8,13 @@
 // The dialog's loop stays a blocking loop: between two looks at its input it waits in the
 // page, which wakes it when input arrives.
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "platform/common/dialog_draw.h"
-#include "platform/common/dialog_font.h"
 #include "platform/common/dialog_model.h"
 #include "platform/common/dialog_session.h"
+#include "platform/common/dialog_window.h"
 #include "platform/dialog.h"
 #include "platform/text.h"
 #include "platform/web/web_backend.h"
@@ -169,11 +168,8 @@ class WebDialog {
 std::intptr_t RunModalDialog(ModuleHandle, int templateId, WindowHandle, WindowProcedure procedure,
                              LPARAM parameter) {
     DialogModel model;
-    if (!LoadDialogModel(templateId, procedure, &model)) {
-        std::fprintf(stderr, "vrok: dialog %d is missing or malformed; it cannot be shown\n",
-                     templateId);
+    if (!LoadShownDialogModel(templateId, procedure, &model))
         return -1;
-    }
     WebDialog dialog(model);
     dialog.Create();
     const DialogRegistration registration(model);

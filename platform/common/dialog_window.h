@@ -1,11 +1,15 @@
 #pragma once
-// What every backend's dialog window holds alike (internal to platform/): the dialog's font and
-// how often its loop looks at its input.
+// What the dialog windows that a player sees do alike on every backend (internal to
+// platform/): loading the dialog, its font, and how often its loop looks at its input.
 
 #include <memory>
 
 #include "platform/common/dialog_model.h"
 #include "platform/text.h"
+
+// LoadDialogModel that, when the dialog is missing or malformed, also says on stderr that it
+// cannot be shown.
+bool LoadShownDialogModel(int templateId, WindowProcedure procedure, DialogModel* model);
 
 struct DialogFontDeleter {
     void operator()(PlatformFont* font) const { DeletePlatformFont(font); }
