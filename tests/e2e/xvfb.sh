@@ -25,7 +25,10 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" ${XVFB_OPTIONS:-} -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: the server would otherwise reset whenever its last client leaves, refusing
+# connections for a moment (a program started then finds no display) and clearing the root
+# window's properties.
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" -noreset ${XVFB_OPTIONS:-} -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
