@@ -1,17 +1,23 @@
 # Turns res/resources.txt (one resource a line: <id> <TYPE> <file>) into a table compiled into
-# the program. The bytes are pulled in by the assembler's .incbin, so large pictures cost
-# nothing at compile time; the table maps (id, type) to each blob's address and size.
+# the program; the table maps (id, type) to each blob's address and size. Two ways to carry
+# the bytes:
+#   vrok_embed_resources(OUT_ASM OUT_CPP)  the assembler's .incbin pulls them in, so large
+#                                          pictures cost nothing at compile time (native builds);
+#   vrok_embed_resources_as_arrays(OUT_CPP)  C++ byte arrays, for targets whose assembler has
+#                                          no .incbin (WebAssembly).
+# Either way each blob is followed by one zero byte that is not part of it.
 
 set(VROK_RESOURCE_LIST ${CMAKE_SOURCE_DIR}/res/resources.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VROK_RESOURCE_LIST})
 
-function(vrok_embed_resources out_asm out_cpp)
+# Reads the list into parallel lists in the caller's scope: vrok_res_ids, vrok_res_types (the
+# numeric resource types), vrok_res_files (as written) and vrok_res_paths (absolute).
+function(vrok_read_resource_list)
   file(STRINGS ${VROK_RESOURCE_LIST} lines)
-  set(asm "// Generated from res/resources.txt; do not edit.\n    .section .rodata\n")
-  set(decls "")
-  set(rows "")
-  set(depends "")
-  set(index 0)
+  set(ids "")
+  set(types "")
+  set(files "")
+  set(paths "")
   foreach(line IN LISTS lines)
     string(STRIP "${line}" line)
     if(line STREQUAL "" OR line MATCHES "^#")
@@ -38,17 +44,74 @@ function(vrok_embed_resources out_asm out_cpp)
     if(NOT EXISTS ${path})
       message(FATAL_ERROR "res/resources.txt: missing file res/${file}")
     endif()
-    list(APPEND depends ${path})
+    list(APPEND ids ${id})
+    list(APPEND types ${typenum})
+    list(APPEND files ${file})
+    list(APPEND paths ${path})
+  endforeach()
+  set(vrok_res_ids "${ids}" PARENT_SCOPE)
+  set(vrok_res_types "${types}" PARENT_SCOPE)
+  set(vrok_res_files "${files}" PARENT_SCOPE)
+  set(vrok_res_paths "${paths}" PARENT_SCOPE)
+endfunction()
+
+# Writes `text` to `out` only when it differs, so that an unchanged table is not rebuilt.
+function(vrok_write_generated out text)
+  file(WRITE ${out}.tmp "${text}")
+  configure_file(${out}.tmp ${out} COPYONLY)
+endfunction()
+
+function(vrok_write_resource_table out_cpp decls count)
+  set(rows "")
+  math(EXPR last "${count} - 1")
+  if(count GREATER 0)
+    foreach(index RANGE ${last})
+      list(GET vrok_res_ids ${index} id)
+      list(GET vrok_res_types ${index} typenum)
+      list(GET vrok_res_files ${index} file)
+      string(APPEND rows "    {${id}, ${typenum}, \"${file}\", vrok_res_${index}_begin, vrok_res_${index}_end},\n")
+    endforeach()
+  endif()
+  vrok_write_generated(${out_cpp} "// Generated from res/resources.txt; do not edit.\n#include \"platform/resource_table.h\"\n\n${decls}\nconst ResourceTableEntry kResourceTable[] = {\n${rows}};\nconst int kResourceTableSize = ${count};\n")
+endfunction()
+
+function(vrok_embed_resources out_asm out_cpp)
+  vrok_read_resource_list()
+  list(LENGTH vrok_res_ids count)
+  set(asm "// Generated from res/resources.txt; do not edit.\n    .section .rodata\n")
+  set(decls "")
+  set(index 0)
+  foreach(path IN LISTS vrok_res_paths)
     string(APPEND asm "    .balign 16\n    .globl vrok_res_${index}_begin\nvrok_res_${index}_begin:\n    .incbin \"${path}\"\n    .globl vrok_res_${index}_end\nvrok_res_${index}_end:\n    .byte 0\n")
     string(APPEND decls "extern const unsigned char vrok_res_${index}_begin[];\nextern const unsigned char vrok_res_${index}_end[];\n")
-    string(APPEND rows "    {${id}, ${typenum}, \"${file}\", vrok_res_${index}_begin, vrok_res_${index}_end},\n")
     math(EXPR index "${index} + 1")
   endforeach()
   string(APPEND asm "    .section .note.GNU-stack,\"\",@progbits\n")
-  file(WRITE ${out_asm}.tmp "${asm}")
-  configure_file(${out_asm}.tmp ${out_asm} COPYONLY)
-  set(cpp "// Generated from res/resources.txt; do not edit.\n#include \"platform/resource_table.h\"\n\nextern \"C\" {\n${decls}}\n\nconst ResourceTableEntry kResourceTable[] = {\n${rows}};\nconst int kResourceTableSize = ${index};\n")
-  file(WRITE ${out_cpp}.tmp "${cpp}")
-  configure_file(${out_cpp}.tmp ${out_cpp} COPYONLY)
-  set_source_files_properties(${out_asm} PROPERTIES OBJECT_DEPENDS "${depends}")
+  vrok_write_generated(${out_asm} "${asm}")
+  vrok_write_resource_table(${out_cpp} "extern \"C\" {\n${decls}}\n" ${count})
+  set_source_files_properties(${out_asm} PROPERTIES OBJECT_DEPENDS "${vrok_res_paths}")
+endfunction()
+
+# The bytes become arrays in the table's own source. They are read when CMake configures, and
+# a changed resource file makes CMake configure again.
+function(vrok_embed_resources_as_arrays out_cpp)
+  vrok_read_resource_list()
+  list(LENGTH vrok_res_ids count)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vrok_res_paths})
+  set(arrays "namespace {\n")
+  set(index 0)
+  foreach(path IN LISTS vrok_res_paths)
+    file(READ ${path} hex HEX)
+    string(LENGTH "${hex}" digits)
+    math(EXPR size "${digits} / 2")
+    # Sixteen bytes a line: "0xAB," each.
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    string(REGEX REPLACE "((0x..,){16})" "\\1\n" bytes "${bytes}")
+    string(APPEND arrays "alignas(16) const unsigned char vrok_res_${index}_data[${size} + 1] = {\n${bytes}0};\n")
+    string(APPEND arrays "const unsigned char* const vrok_res_${index}_begin = vrok_res_${index}_data;\n")
+    string(APPEND arrays "const unsigned char* const vrok_res_${index}_end = vrok_res_${index}_data + ${size};\n")
+    math(EXPR index "${index} + 1")
+  endforeach()
+  string(APPEND arrays "} // namespace\n")
+  vrok_write_resource_table(${out_cpp} "${arrays}" ${count})
 endfunction()

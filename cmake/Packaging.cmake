@@ -1,5 +1,6 @@
-# What `cmake --install` puts beside the game so that desktops find it (a menu entry, the
-# icon, a manual page), and the Debian package `cpack` builds from that installation.
+# What `cmake --install` installs: the game and what lets desktops and software centres find
+# it (a menu entry, the icon, a manual page, AppStream metadata); and the Debian package
+# `cpack` builds from that installation.
 #
 # Only the game is installed: vrok-replay runs the game headless for tests and for the
 # README's pictures and has no use on a player's machine.
@@ -8,6 +9,17 @@ if(NOT TARGET vrok)
 endif()
 
 include(GNUInstallDirs)
+
+# The release this version is: its date goes into the software-centre metadata and the
+# package's changelog. Update both lines with the version in CMakeLists.txt.
+set(VROK_RELEASE_DATE 2026-12-12)
+set(VROK_RELEASE_DATE_RFC2822 "Sat, 12 Dec 2026 12:00:00 +0000")
+
+# The program: in bin for `cmake --install` (~/.local/bin, /usr/local/bin: on a user's PATH);
+# the Debian package puts it in /usr/games, where Debian keeps games, also on the PATH. The
+# package's copy and its Debian files are a component of their own that only cpack installs.
+install(TARGETS vrok RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+install(TARGETS vrok RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
 
 # The desktop entry: "vrok" from the menus, with the icon below.
 install(FILES ${CMAKE_SOURCE_DIR}/res/vrok.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -21,6 +33,14 @@ foreach(icon IN LISTS icons)
   install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME vrok.png)
 endforeach()
+
+# What software centres read: name, summary, description, the menu entry it launches, the
+# content rating and this release.
+set(VROK_APPSTREAM_ID org.example.vrok)
+configure_file(${CMAKE_SOURCE_DIR}/res/${VROK_APPSTREAM_ID}.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/metainfo/${VROK_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/metainfo/${VROK_APPSTREAM_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The manual page, section 6 (games). Compressed as Debian installs manual pages (gzip -9n:
 # the same bytes on every build); gzip is part of every Debian system, but should it be
@@ -42,7 +62,28 @@ endif()
 set(VROK_PACKAGE_MAINTAINER "Vrok developers <vrok@example.org>"
     CACHE STRING "Maintainer field of the Debian package: Name <e-mail>")
 
+# The package's own documents in /usr/share/doc/vrok: the licence in Debian's machine-readable
+# form and the changelog (a package whose version has no Debian revision names it
+# changelog.gz), compressed as Debian wants it.
+configure_file(${CMAKE_SOURCE_DIR}/res/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog
+               @ONLY)
+if(VROK_GZIP)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.gz
+                     COMMAND ${VROK_GZIP} -9 -n -k -f ${CMAKE_BINARY_DIR}/debian/changelog
+                     DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog
+                     COMMENT "Compressing the package's changelog" VERBATIM)
+  add_custom_target(vrok_debian_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
+          COMPONENT debian EXCLUDE_FROM_ALL)
+endif()
+install(FILES ${CMAKE_SOURCE_DIR}/res/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT debian EXCLUDE_FROM_ALL)
+
 set(CPACK_GENERATOR DEB)
+# One package of everything but the program in bin, which /usr/games replaces.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL Unspecified debian)
 set(CPACK_PACKAGE_NAME vrok)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Vrok developers")

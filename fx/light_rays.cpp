@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -114,9 +116,10 @@ inline void Advance(PackedWalk& walk) {
 // cannot reach kSaturated before its last pixel (each pixel adds at most 255), so it needs no
 // saturation test. The title picture is dark enough that its rays rarely come close.
 constexpr int32_t kBlock = 16;
-constexpr int32_t kFarFromSaturation = kSaturated - 1 - 255 * (kBlock - 1);
 
 #if defined(__SSE2__)
+constexpr int32_t kFarFromSaturation = kSaturated - 1 - 255 * (kBlock - 1);
+
 // The running sums of two rays as 16-bit lanes: blue, green, red and the fourth byte of the
 // first ray in lanes 0..3, of the second in lanes 4..7. The fourth-byte lanes gather the
 // source's fourth bytes unused: their cap is 0 and their saturation limit out of reach, so
@@ -266,6 +269,418 @@ void CastFamily(const uint32_t* source, uint32_t* dest, int32_t lightX, int32_t 
     }
 }
 
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+// --- Eight rays at once, on processors with AVX2 ----------------------------------------------
+//
+// Eight neighbouring rays take their steps side by side, one to a 32-bit vector lane: one
+// instruction advances all eight walks, one gathers their eight source words, and their sums
+// are lit together. The writes go one by one, and they are what limits the speed: near the
+// light point neighbouring rays run through the same pixels, so a lane whose next lane writes
+// the same word at the same step is left out (the next lane's write would replace it at
+// once). The rest are queued in the rays' order, step by step, and stored at the end of a
+// block of steps. Every function here is compiled for AVX2 and runs only where the processor
+// has it.
+#define VROK_AVX2 __attribute__((target("avx2")))
+
+// A walk in one 32-bit lane: the error term times 2^17 plus the word offset. The offset
+// (0 .. 76,799) needs 17 bits and the error (within ±640 for rays inside the frame) fits in
+// the 15 above, its sign in the lane's top bit; a step's change moves both at once, as in
+// PackedWalk.
+constexpr int kOffsetBits = 17;
+constexpr int32_t kOffsetMask = (1 << kOffsetBits) - 1;
+static_assert(kFramePixels <= kOffsetMask + 1);
+
+int32_t PackLane(int64_t error, int64_t offset) {
+    return static_cast<int32_t>(error * (int64_t{1} << kOffsetBits) + offset);
+}
+
+// The sums are kept 64 higher than LightPixel's, so that sum >> 6 is one more than there:
+// with 1 added, the cap of 254 becomes the 255 at which narrowing to bytes saturates.
+constexpr int16_t kSumBias = 64;
+// Below this biased sum a channel is not saturated.
+constexpr int16_t kWideSaturated = kSaturated + kSumBias;
+// Steps taken between the tests for saturation and between the stores.
+constexpr int32_t kWideBlock = 16;
+// A block that starts with every biased sum at or below this cannot saturate within it.
+constexpr int16_t kWideFarFromSaturation = kWideSaturated - 1 - 255 * (kWideBlock - 1);
+
+// For each set of lanes (a bit per lane), the set's lanes in order and then zeros: the
+// permutation that moves them to the front of a vector.
+struct LanePacking {
+    alignas(32) int32_t lanes[256][8];
+};
+
+constexpr LanePacking MakeLanePacking() {
+    LanePacking packing{};
+    for (int set = 0; set < 256; ++set) {
+        int count = 0;
+        for (int lane = 0; lane < 8; ++lane)
+            if ((set >> lane) & 1)
+                packing.lanes[set][count++] = lane;
+    }
+    return packing;
+}
+
+constexpr LanePacking kLanePacking = MakeLanePacking();
+
+// The running sums of eight rays as 16-bit lanes, in the order the source words' bytes take
+// when widened: `sums[0]` holds rays 0, 1, 4 and 5 (blue, green, red and fourth byte each),
+// `sums[1]` rays 2, 3, 6 and 7. The fourth bytes are widened as 0, so their lanes stay at
+// kSumBias and light 0. Lights one source word of each ray as LightPixel does, the lit words
+// in the rays' order. Without kMaySaturate no sum may reach kWideSaturated within the step.
+template <bool kMaySaturate>
+VROK_AVX2 inline __m256i LightEight(__m256i (&sums)[2], __m256i words) {
+    // Byte picks for the widening: the first two words of each 128-bit half, then the last two;
+    // -1 gives 0 (the high bytes and the fourth bytes).
+    const __m256i firstPair =
+        _mm256_setr_epi8(0, -1, 1, -1, 2, -1, -1, -1, 4, -1, 5, -1, 6, -1, -1, -1, 0, -1, 1, -1, 2,
+                         -1, -1, -1, 4, -1, 5, -1, 6, -1, -1, -1);
+    const __m256i secondPair =
+        _mm256_setr_epi8(8, -1, 9, -1, 10, -1, -1, -1, 12, -1, 13, -1, 14, -1, -1, -1, 8, -1, 9, -1,
+                         10, -1, -1, -1, 12, -1, 13, -1, 14, -1, -1, -1);
+    const __m256i values[2] = {_mm256_shuffle_epi8(words, firstPair),
+                               _mm256_shuffle_epi8(words, secondPair)};
+    __m256i lit[2];
+    __m256i saturated[2];
+    for (int k = 0; k < 2; ++k) {
+        if constexpr (kMaySaturate) {
+            saturated[k] = _mm256_cmpgt_epi16(sums[k], _mm256_set1_epi16(kWideSaturated - 1));
+            // A saturated sum only has to stay saturated: it may grow up to 32767.
+            sums[k] = _mm256_adds_epi16(sums[k], values[k]);
+        } else {
+            sums[k] = _mm256_add_epi16(sums[k], values[k]);
+        }
+        lit[k] = _mm256_add_epi16(values[k], _mm256_srli_epi16(sums[k], 6));
+    }
+    // Narrowing caps at 255, one more than 254; a saturated channel had its sum past
+    // kWideSaturated, so it was capped too, and gets its 255 back. The narrowing undoes the
+    // widening: the words come out in the rays' order.
+    __m256i bytes = _mm256_sub_epi8(_mm256_packus_epi16(lit[0], lit[1]), _mm256_set1_epi8(1));
+    if constexpr (kMaySaturate)
+        bytes = _mm256_sub_epi8(bytes, _mm256_packs_epi16(saturated[0], saturated[1]));
+    return bytes;
+}
+
+// The words at eight offsets of a frame. A gather merges into the register it writes, and a
+// compiler that knows every lane is read may give it any register, such as one the step before
+// is still computing: each step would wait for the one before. Zeroing the register first
+// (which waits on nothing) keeps the steps apart.
+VROK_AVX2 inline __m256i Gather(const uint32_t* frame, __m256i offsets) {
+    __m256i words;
+    __m256i lanes = _mm256_set1_epi32(-1); // all of them; the gather clears it
+    asm("vpxor %x[words], %x[words], %x[words]\n\t"
+        "vpgatherdd %[lanes], (%[frame], %[offsets], 4), %[words]"
+        : [words] "=&x"(words), [lanes] "+x"(lanes)
+        : [frame] "r"(frame), [offsets] "x"(offsets),
+          "m"(*reinterpret_cast<const uint32_t(*)[kFramePixels]>(frame)));
+    return words;
+}
+
+// Eight walks side by side; `first` is the number of steps taken so far.
+struct WideWalks {
+    __m256i state;
+    __m256i diagonal;
+    __m256i toStraight;
+    __m256i pixels;
+    __m256i sums[2];
+    int32_t first;
+};
+
+// Up to kWideBlock steps of the walks: lights each live lane's pixel (every lane's where
+// kAllLive), queues the words to write in `at` (offsets) and `lit` (words) in the order the
+// plain walk would write them, and gives their number. The queues hold kWideBlock * 8 + 8.
+template <bool kKeepFourthByte, bool kMaySaturate, bool kAllLive>
+VROK_AVX2 int32_t StepBlock(const uint32_t* source, const uint32_t* dest, WideWalks& walks,
+                            int32_t steps, uint32_t* at, uint32_t* lit) {
+    const __m256i offsetMask = _mm256_set1_epi32(kOffsetMask);
+    const __m256i nextLane = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0);
+    __m256i step = _mm256_set1_epi32(walks.first + 1); // the steps taken after this one
+    int32_t queued = 0;
+    for (int32_t i = 0; i < steps; ++i) {
+        __m256i offsets = _mm256_and_si256(walks.state, offsetMask);
+        // A finished walk's lane reads word 0 and is never written: its offset leads anywhere.
+        __m256i finished = _mm256_setzero_si256();
+        if constexpr (!kAllLive) {
+            finished = _mm256_cmpgt_epi32(step, walks.pixels);
+            offsets = _mm256_andnot_si256(finished, offsets);
+            step = _mm256_add_epi32(step, _mm256_set1_epi32(1));
+        }
+        const __m256i words = Gather(source, offsets);
+        __m256i lighted = LightEight<kMaySaturate>(walks.sums, words);
+        if constexpr (kKeepFourthByte) {
+            // No write changes a fourth byte, so the destination read now holds the right ones
+            // even where the queued writes are still to come.
+            const __m256i kept = Gather(dest, offsets);
+            lighted = _mm256_or_si256(
+                lighted, _mm256_and_si256(kept, _mm256_set1_epi32(static_cast<int>(kFourthByte))));
+        }
+        // Lanes left out: those whose next lane writes the same word (never the last lane:
+        // its next is given -1, which no offset equals) and the finished ones.
+        const __m256i next = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(offsets, nextLane),
+                                                _mm256_set1_epi32(-1), 0x80);
+        __m256i skipped = _mm256_cmpeq_epi32(offsets, next);
+        if constexpr (!kAllLive)
+            skipped = _mm256_or_si256(skipped, finished);
+        const int written = ~_mm256_movemask_ps(_mm256_castsi256_ps(skipped)) & 0xFF;
+        const __m256i order =
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(kLanePacking.lanes[written]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + queued),
+                            _mm256_permutevar8x32_epi32(offsets, order));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(lit + queued),
+                            _mm256_permutevar8x32_epi32(lighted, order));
+        queued += __builtin_popcount(static_cast<unsigned>(written));
+
+        const __m256i straight = _mm256_srai_epi32(walks.state, 31); // while the error is < 0
+        walks.state = _mm256_add_epi32(
+            walks.state,
+            _mm256_add_epi32(walks.diagonal, _mm256_and_si256(straight, walks.toStraight)));
+    }
+    walks.first += steps;
+    return queued;
+}
+
+// Writes `count` queued words.
+inline void Store(uint32_t* dest, const uint32_t* at, const uint32_t* lit, int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        dest[at[i]] = lit[i];
+}
+
+// Lights up to eight walks from the same light point (a walk without pixels does nothing),
+// step by step, writing the walks in their order at every step: the same frame as lighting
+// them one after the other, for the reason given at LightGroup. Leaving out a write that the
+// next lane repeats at once changes nothing either.
+template <bool kKeepFourthByte>
+VROK_AVX2 void LightGroupWide(const uint32_t* source, uint32_t* dest, const RayWalk (&group)[8]) {
+    alignas(32) int32_t lanes[4][8];
+    int32_t together = INT32_MAX;
+    int32_t longest = 0;
+    for (int k = 0; k < 8; ++k) {
+        const RayWalk& walk = group[k];
+        lanes[0][k] = PackLane(walk.error, walk.offset);
+        lanes[1][k] = PackLane(walk.diagonalIncrement, walk.diagonal);
+        lanes[2][k] = PackLane(walk.straightIncrement - walk.diagonalIncrement,
+                               walk.straight - walk.diagonal);
+        lanes[3][k] = static_cast<int32_t>(walk.pixels);
+        together = std::min(together, lanes[3][k]);
+        longest = std::max(longest, lanes[3][k]);
+    }
+    WideWalks walks;
+    walks.state = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[0]));
+    walks.diagonal = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[1]));
+    walks.toStraight = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[2]));
+    walks.pixels = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[3]));
+    walks.sums[0] = walks.sums[1] = _mm256_set1_epi16(kSumBias);
+    walks.first = 0;
+
+    // Two queues: one block's writes are stored while the next block fills the other. Read
+    // at once, a queue's last entries would still be on their way from the vector stores.
+    alignas(32) uint32_t at[2][kWideBlock * 8 + 8];
+    alignas(32) uint32_t lit[2][kWideBlock * 8 + 8];
+    int32_t queued[2] = {0, 0};
+    for (int q = 0; walks.first < longest; q ^= 1) {
+        const int32_t steps = std::min(kWideBlock, longest - walks.first);
+        const bool allLive = walks.first + steps <= together;
+        const __m256i far = _mm256_set1_epi16(kWideFarFromSaturation);
+        const bool maySaturate =
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpgt_epi16(walks.sums[0], far),
+                                                 _mm256_cmpgt_epi16(walks.sums[1], far))) != 0;
+        if (allLive && !maySaturate)
+            queued[q] =
+                StepBlock<kKeepFourthByte, false, true>(source, dest, walks, steps, at[q], lit[q]);
+        else if (allLive)
+            queued[q] =
+                StepBlock<kKeepFourthByte, true, true>(source, dest, walks, steps, at[q], lit[q]);
+        else if (!maySaturate)
+            queued[q] =
+                StepBlock<kKeepFourthByte, false, false>(source, dest, walks, steps, at[q], lit[q]);
+        else
+            queued[q] =
+                StepBlock<kKeepFourthByte, true, false>(source, dest, walks, steps, at[q], lit[q]);
+        Store(dest, at[q ^ 1], lit[q ^ 1], queued[q ^ 1]);
+        queued[q ^ 1] = 0;
+    }
+    Store(dest, at[0], lit[0], queued[0]);
+    Store(dest, at[1], lit[1], queued[1]);
+}
+
+// CastFamily eight rays at a time.
+template <bool kKeepFourthByte>
+VROK_AVX2 void CastFamilyWide(const uint32_t* source, uint32_t* dest, int32_t lightX,
+                              int32_t lightY, int32_t endX, int32_t endY, int32_t stepX,
+                              int32_t stepY, int32_t count, int32_t maxSteps) {
+    for (int32_t i = 0; i < count; i += 8) {
+        RayWalk walks[8] = {};
+        for (int32_t k = 0; k < 8 && i + k < count; ++k)
+            walks[k] = PlanWalk(lightX, lightY, endX + k * stepX, endY + k * stepY, maxSteps);
+        LightGroupWide<kKeepFourthByte>(source, dest, walks);
+        endX += 8 * stepX;
+        endY += 8 * stepY;
+    }
+}
+
+// Whether the processor runs the eight-lane walk (and the system saves its registers).
+bool HaveWideWalk() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return have;
+}
+
+// --- Sixteen rays at once, on processors with AVX-512 -----------------------------------------
+//
+// The same walk as above, sixteen lanes wide: a 512-bit register holds sixteen walks or the
+// sums of eight rays, and masks say which lanes are live and which write.
+#define VROK_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+// A 128-bit pattern in every quarter of a 512-bit register.
+VROK_AVX512 inline __m512i Quarters(__m128i pattern) {
+    return _mm512_mask_broadcast_i32x4(_mm512_setzero_si512(), 0xFFFF, pattern);
+}
+
+// LightEight for sixteen rays: `sums[0]` holds rays 0, 1, 4, 5, 8, 9, 12 and 13, `sums[1]`
+// the others.
+template <bool kMaySaturate>
+VROK_AVX512 inline __m512i LightSixteen(__m512i (&sums)[2], __m512i words) {
+    const __m512i firstPair =
+        Quarters(_mm_setr_epi8(0, -1, 1, -1, 2, -1, -1, -1, 4, -1, 5, -1, 6, -1, -1, -1));
+    const __m512i secondPair =
+        Quarters(_mm_setr_epi8(8, -1, 9, -1, 10, -1, -1, -1, 12, -1, 13, -1, 14, -1, -1, -1));
+    const __m512i values[2] = {_mm512_shuffle_epi8(words, firstPair),
+                               _mm512_shuffle_epi8(words, secondPair)};
+    __m512i lit[2];
+    __m512i saturated[2];
+    for (int k = 0; k < 2; ++k) {
+        if constexpr (kMaySaturate) {
+            saturated[k] = _mm512_movm_epi16(
+                _mm512_cmpgt_epi16_mask(sums[k], _mm512_set1_epi16(kWideSaturated - 1)));
+            sums[k] = _mm512_adds_epi16(sums[k], values[k]);
+        } else {
+            sums[k] = _mm512_add_epi16(sums[k], values[k]);
+        }
+        lit[k] = _mm512_add_epi16(values[k], _mm512_srli_epi16(sums[k], 6));
+    }
+    __m512i bytes = _mm512_sub_epi8(_mm512_packus_epi16(lit[0], lit[1]), _mm512_set1_epi8(1));
+    if constexpr (kMaySaturate)
+        bytes = _mm512_sub_epi8(bytes, _mm512_packs_epi16(saturated[0], saturated[1]));
+    return bytes;
+}
+
+// Sixteen walks side by side; `first` is the number of steps taken so far.
+struct WideWalks16 {
+    __m512i state;
+    __m512i diagonal;
+    __m512i toStraight;
+    __m512i pixels;
+    __m512i sums[2];
+    int32_t first;
+};
+
+// StepBlock for sixteen walks; the queues hold kWideBlock * 16 + 16.
+template <bool kKeepFourthByte, bool kMaySaturate>
+VROK_AVX512 int32_t StepBlock16(const uint32_t* source, const uint32_t* dest, WideWalks16& walks,
+                                int32_t steps, uint32_t* at, uint32_t* lit) {
+    const __m512i offsetMask = _mm512_set1_epi32(kOffsetMask);
+    const __m512i none = _mm512_set1_epi32(-1); // no offset
+    __m512i step = _mm512_set1_epi32(walks.first);
+    int32_t queued = 0;
+    for (int32_t i = 0; i < steps; ++i) {
+        const __mmask16 live = _mm512_cmpgt_epi32_mask(walks.pixels, step);
+        step = _mm512_add_epi32(step, _mm512_set1_epi32(1));
+        // A finished walk's lane reads nothing and has no offset: its walk leads anywhere.
+        const __m512i offsets = _mm512_mask_and_epi32(none, live, walks.state, offsetMask);
+        const __m512i words =
+            _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), live, offsets, source, 4);
+        __m512i lighted = LightSixteen<kMaySaturate>(walks.sums, words);
+        if constexpr (kKeepFourthByte) {
+            const __m512i kept =
+                _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), live, offsets, dest, 4);
+            lighted = _mm512_or_si512(
+                lighted, _mm512_and_si512(kept, _mm512_set1_epi32(static_cast<int>(kFourthByte))));
+        }
+        // Written: the live lanes whose next lane (none for the last) has another offset.
+        const __mmask16 written = _mm512_mask_cmpneq_epi32_mask(
+            live, offsets, _mm512_mask_alignr_epi32(none, 0xFFFF, none, offsets, 1));
+        _mm512_storeu_si512(at + queued, _mm512_maskz_compress_epi32(written, offsets));
+        _mm512_storeu_si512(lit + queued, _mm512_maskz_compress_epi32(written, lighted));
+        queued += __builtin_popcount(static_cast<unsigned>(written));
+
+        const __mmask16 straight = _mm512_cmplt_epi32_mask(walks.state, _mm512_setzero_si512());
+        walks.state = _mm512_add_epi32(walks.state, walks.diagonal);
+        walks.state = _mm512_mask_add_epi32(walks.state, straight, walks.state, walks.toStraight);
+    }
+    walks.first += steps;
+    return queued;
+}
+
+// LightGroupWide for sixteen walks.
+template <bool kKeepFourthByte>
+VROK_AVX512 void LightGroup16(const uint32_t* source, uint32_t* dest, const RayWalk (&group)[16]) {
+    alignas(64) int32_t lanes[4][16];
+    int32_t longest = 0;
+    for (int k = 0; k < 16; ++k) {
+        const RayWalk& walk = group[k];
+        lanes[0][k] = PackLane(walk.error, walk.offset);
+        lanes[1][k] = PackLane(walk.diagonalIncrement, walk.diagonal);
+        lanes[2][k] = PackLane(walk.straightIncrement - walk.diagonalIncrement,
+                               walk.straight - walk.diagonal);
+        lanes[3][k] = static_cast<int32_t>(walk.pixels);
+        longest = std::max(longest, lanes[3][k]);
+    }
+    WideWalks16 walks;
+    walks.state = _mm512_load_si512(lanes[0]);
+    walks.diagonal = _mm512_load_si512(lanes[1]);
+    walks.toStraight = _mm512_load_si512(lanes[2]);
+    walks.pixels = _mm512_load_si512(lanes[3]);
+    walks.sums[0] = walks.sums[1] = _mm512_set1_epi16(kSumBias);
+    walks.first = 0;
+
+    alignas(64) uint32_t at[2][kWideBlock * 16 + 16];
+    alignas(64) uint32_t lit[2][kWideBlock * 16 + 16];
+    int32_t queued[2] = {0, 0};
+    for (int q = 0; walks.first < longest; q ^= 1) {
+        const int32_t steps = std::min(kWideBlock, longest - walks.first);
+        const __m512i far = _mm512_set1_epi16(kWideFarFromSaturation);
+        const bool maySaturate = (_mm512_cmpgt_epi16_mask(walks.sums[0], far) |
+                                  _mm512_cmpgt_epi16_mask(walks.sums[1], far)) != 0;
+        if (maySaturate)
+            queued[q] =
+                StepBlock16<kKeepFourthByte, true>(source, dest, walks, steps, at[q], lit[q]);
+        else
+            queued[q] =
+                StepBlock16<kKeepFourthByte, false>(source, dest, walks, steps, at[q], lit[q]);
+        Store(dest, at[q ^ 1], lit[q ^ 1], queued[q ^ 1]);
+        queued[q ^ 1] = 0;
+    }
+    Store(dest, at[0], lit[0], queued[0]);
+    Store(dest, at[1], lit[1], queued[1]);
+}
+
+// CastFamily sixteen rays at a time.
+template <bool kKeepFourthByte>
+VROK_AVX512 void CastFamily16(const uint32_t* source, uint32_t* dest, int32_t lightX,
+                              int32_t lightY, int32_t endX, int32_t endY, int32_t stepX,
+                              int32_t stepY, int32_t count, int32_t maxSteps) {
+    for (int32_t i = 0; i < count; i += 16) {
+        RayWalk walks[16] = {};
+        for (int32_t k = 0; k < 16 && i + k < count; ++k)
+            walks[k] = PlanWalk(lightX, lightY, endX + k * stepX, endY + k * stepY, maxSteps);
+        LightGroup16<kKeepFourthByte>(source, dest, walks);
+        endX += 16 * stepX;
+        endY += 16 * stepY;
+    }
+}
+
+// Whether the processor runs the sixteen-lane walk.
+bool HaveWide16Walk() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+    }();
+    return have;
+}
+#endif
+
 // Whether any pixel of the frame has a non-zero fourth byte. Lit words carry 0 there, so when
 // none has one, whole words can be stored without reading the destination first.
 bool AnyFourthByte(const uint32_t* frame) {
@@ -285,19 +700,34 @@ bool AnyFourthByte(const uint32_t* frame) {
 // at pixels reached by straight steps along it from the light point. Every ray that reaches
 // such a pixel has gathered the same pixels on the way and writes the same value there. The
 // same holds for the left and right columns on the light point's column.
-template <bool kKeepFourthByte>
-void CastFamilies(const TLightRays& rays, const uint32_t* source, uint32_t* dest, int32_t lightX,
-                  int32_t lightY) {
+// Casts one family of rays, as CastFamily does.
+using FamilyCaster = void (*)(const uint32_t* source, uint32_t* dest, int32_t lightX,
+                              int32_t lightY, int32_t endX, int32_t endY, int32_t stepX,
+                              int32_t stepY, int32_t count, int32_t maxSteps);
+
+void CastFamilies(const TLightRays& rays, FamilyCaster castFamily, const uint32_t* source,
+                  uint32_t* dest, int32_t lightX, int32_t lightY) {
     const int32_t width = rays.right - rays.left;
     const int32_t height = rays.bottom - rays.top;
-    CastFamily<kKeepFourthByte>(source, dest, lightX, lightY, rays.left, rays.top, 1, 0, width,
-                                rays.maxSteps);
-    CastFamily<kKeepFourthByte>(source, dest, lightX, lightY, rays.left, rays.bottom - 1, 1, 0,
-                                width, rays.maxSteps);
-    CastFamily<kKeepFourthByte>(source, dest, lightX, lightY, rays.left, rays.top, 0, 1, height,
-                                rays.maxSteps);
-    CastFamily<kKeepFourthByte>(source, dest, lightX, lightY, rays.right - 1, rays.top, 0, 1,
-                                height, rays.maxSteps);
+    castFamily(source, dest, lightX, lightY, rays.left, rays.top, 1, 0, width, rays.maxSteps);
+    castFamily(source, dest, lightX, lightY, rays.left, rays.bottom - 1, 1, 0, width,
+               rays.maxSteps);
+    castFamily(source, dest, lightX, lightY, rays.left, rays.top, 0, 1, height, rays.maxSteps);
+    castFamily(source, dest, lightX, lightY, rays.right - 1, rays.top, 0, 1, height, rays.maxSteps);
+}
+
+// The family caster for the walker and the destination's fourth bytes.
+FamilyCaster ChooseCaster(TRayWalker walker, bool keepFourthByte) {
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+    const bool sixteen = walker == TRayWalker::Fastest || walker == TRayWalker::SixteenLanes;
+    if (sixteen && HaveWide16Walk())
+        return keepFourthByte ? CastFamily16<true> : CastFamily16<false>;
+    if ((sixteen || walker == TRayWalker::EightLanes) && HaveWideWalk())
+        return keepFourthByte ? CastFamilyWide<true> : CastFamilyWide<false>;
+#else
+    static_cast<void>(walker);
+#endif
+    return keepFourthByte ? CastFamily<true> : CastFamily<false>;
 }
 
 } // namespace
@@ -349,8 +779,8 @@ void TLightRays::CastRay(const uint32_t* source, uint32_t* dest, int32_t lightX,
     }
 }
 
-void TLightRays::CastAllRays(const uint32_t* source, uint32_t* dest, int32_t lightX,
-                             int32_t lightY) {
+void TLightRays::CastAllRays(const uint32_t* source, uint32_t* dest, int32_t lightX, int32_t lightY,
+                             TRayWalker walker) {
     if (left < 0 || top < 0 || right > kFrameWidth || bottom > kFrameHeight) {
         // A rectangle reaching past the frame: the rays one by one, each clipped to the frame.
         for (int32_t x = left; x < right; ++x) {
@@ -366,8 +796,5 @@ void TLightRays::CastAllRays(const uint32_t* source, uint32_t* dest, int32_t lig
     // A light point outside the rectangle lights nothing.
     if (lightX < left || lightX >= right || lightY < top || lightY >= bottom)
         return;
-    if (AnyFourthByte(dest))
-        CastFamilies<true>(*this, source, dest, lightX, lightY);
-    else
-        CastFamilies<false>(*this, source, dest, lightX, lightY);
+    CastFamilies(*this, ChooseCaster(walker, AnyFourthByte(dest)), source, dest, lightX, lightY);
 }

@@ -6,6 +6,12 @@
 
 #include <cstdint>
 
+// How CastAllRays steps its rays; every walker leaves the same frame. SixteenLanes walks sixteen
+// rays at once (on x86-64 processors with AVX-512), EightLanes eight (with AVX2), Portable runs
+// on every processor; a walker the processor cannot run gives way to the next one down.
+// Fastest is the first of them the processor runs.
+enum class TRayWalker { Fastest, SixteenLanes, EightLanes, Portable };
+
 class TLightRays {
   public:
     int32_t maxSteps; // the most pixels one ray visits
@@ -28,5 +34,6 @@ class TLightRays {
     // Casts a ray to every border pixel: top and bottom row column by column, then the left
     // and right column row by row. Later rays overwrite earlier ones where they cross, so the
     // four corners are reached twice.
-    void CastAllRays(const uint32_t* source, uint32_t* dest, int32_t lightX, int32_t lightY);
+    void CastAllRays(const uint32_t* source, uint32_t* dest, int32_t lightX, int32_t lightY,
+                     TRayWalker walker = TRayWalker::Fastest);
 };

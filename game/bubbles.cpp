@@ -1,8 +1,7 @@
-#include <cstdlib>
-
 #include "game/world.h"
 
 #include "gfx/blitter.h"
+#include "support/random.h"
 
 namespace {
 constexpr uint32_t kBubbleKey = 0xFF0000;        // empty bubble and pop picture
@@ -29,10 +28,10 @@ int InReach(int32_t value, int32_t low) {
     return static_cast<uint64_t>(static_cast<int64_t>(value) - low) <= kCaptureReach ? 1 : 0;
 }
 
-// -1, 0 or +1 with chances 1/4, 1/2, 1/4, from two calls of rand(): the sign first.
+// -1, 0 or +1 with chances 1/4, 1/2, 1/4, from two calls of Rand(): the sign first.
 int32_t Jitter() {
-    const int32_t sign = std::rand() % 2 == 1 ? -1 : 1;
-    return sign * (std::rand() % 2);
+    const int32_t sign = Rand() % 2 == 1 ? -1 : 1;
+    return sign * (Rand() % 2);
 }
 
 } // namespace
@@ -125,7 +124,7 @@ void ReleaseEnemy(TBubble& b) {
         enemy.alive = 1;
         enemy.x = b.x;
         enemy.y = b.y;
-        enemy.facing = std::rand() % 2;
+        enemy.facing = Rand() % 2;
         enemy.walkDir = enemy.facing == 1 ? 1 : -1;
         b.holdsEnemy = 0;
         return;

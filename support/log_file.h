@@ -2,7 +2,9 @@
 // An append-only text log: a header and a start line when it is created, one time-stamped line
 // per Write, an end line at Finish. The file is opened and closed around every line, so all
 // that was written is on disk even if the process ends abruptly. A handful of lines per run,
-// not per-frame tracing.
+// not per-frame tracing. Only a regular file is written: a symbolic link, FIFO or device at
+// the path is left alone and its lines are skipped, as they are where the file cannot be
+// created.
 
 #include <cstdio>
 #include <ctime>

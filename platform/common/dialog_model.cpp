@@ -123,19 +123,31 @@ void SetDialogBaseUnits(DialogModel& model, int baseX, int baseY) {
     ++model.revision;
 }
 
-FontHandle CreateDialogFont(const DialogModel& model) {
+bool IsClassicDialogFace(const char* face) {
+    return SameName(face, "MS Sans Serif") || SameName(face, "MS Shell Dlg");
+}
+
+const char* DialogFontFace(const DialogModel& model) {
+    return model.fontFace.empty() ? kDefaultDialogFace : model.fontFace.c_str();
+}
+
+int DialogFontHeight(const DialogModel& model) {
     const int points = model.fontPoints > 0 ? model.fontPoints : kDefaultDialogPoints;
-    const int height = -MulDiv(points, ScreenDotsPerInch(), 72);
-    const char* face = model.fontFace.empty() ? kDefaultDialogFace : model.fontFace.c_str();
+    return -MulDiv(points, ScreenDotsPerInch(), 72);
+}
+
+FontHandle CreateDialogFont(const DialogModel& model) {
+    const int height = DialogFontHeight(model);
+    const char* face = DialogFontFace(model);
     FontHandle font = CreatePlatformFont(face, height, 0, 0, 0);
     if (font == nullptr || SameName(PlatformFontFamily(font), face))
         return font;
     // The classic dialog face is seldom installed, and fontconfig then answers with its
     // default sans face, often one so wide that the controls no longer fit the dialog. Its
     // widths are close to Arial's, so Arial's metric-compatible faces stand in for it.
-    if (!SameName(face, "MS Sans Serif") && !SameName(face, "MS Shell Dlg"))
+    if (!IsClassicDialogFace(face))
         return font;
-    for (const char* substitute : {"Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial"}) {
+    for (const char* substitute : kDialogFaceSubstitutes) {
         FontHandle candidate = CreatePlatformFont(substitute, height, 0, 0, 0);
         if (candidate != nullptr && SameName(PlatformFontFamily(candidate), substitute)) {
             DeletePlatformFont(font);

@@ -93,6 +93,15 @@ bool LoadDialogModel(int templateId, WindowProcedure procedure, DialogModel* mod
 void DialogBaseUnitsFromText(int alphabetWidth, int textHeight, int* baseX, int* baseY);
 // Sets the base units and places the window where and as large as the template says.
 void SetDialogBaseUnits(DialogModel& model, int baseX, int baseY);
+// The faces that stand in for the classic dialog face ("MS Sans Serif", "MS Shell Dlg") when
+// fontconfig has nothing of that name, in the order they are tried.
+constexpr const char* kDialogFaceSubstitutes[] = {"Microsoft Sans Serif", "Liberation Sans",
+                                                  "Arimo", "Arial"};
+// True for the classic dialog faces that the substitutes stand in for.
+bool IsClassicDialogFace(const char* face);
+// The face and the font height (platform/text.h's, in pixels) the dialog's font is asked for.
+const char* DialogFontFace(const DialogModel& model);
+int DialogFontHeight(const DialogModel& model);
 // The dialog's font: the template's face and point size at the screen's resolution (8 points
 // at 96 dots per inch are 11 pixels). Null when no face can be had.
 FontHandle CreateDialogFont(const DialogModel& model);

@@ -28,6 +28,7 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include "platform/common/text_freetype.h"
 #include "platform/text.h"
 #include "platform/windows.h"
 
@@ -220,6 +221,14 @@ void Plot(std::uint32_t* buffer, int bufferWidth, int bufferHeight, int x, int y
         pixel = level << 16 | level << 8 | level;
 }
 
+// Where an underline goes: its top row below the baseline and its thickness, pixels.
+void UnderlineMetrics(const PlatformFont& font, int* offset, int* thickness) {
+    FT_Face face = font.face.get();
+    const double scale = face->size->metrics.y_scale / 65536.0 / 64.0;
+    *offset = static_cast<int>(std::lround(-face->underline_position * scale));
+    *thickness = std::max(1, static_cast<int>(std::lround(face->underline_thickness * scale)));
+}
+
 } // namespace
 
 int ScreenDotsPerInch() {
@@ -335,11 +344,9 @@ bool RenderPlatformText(FontHandle handle, const char* text, int length, std::ui
         pen += GlyphAdvance(*font, character);
     }
     if (font->underline && pen > kOriginX) {
-        FT_Face face = font->face.get();
-        const double scale = face->size->metrics.y_scale / 65536.0 / 64.0;
-        const int offset = static_cast<int>(std::lround(-face->underline_position * scale));
-        const int thickness =
-            std::max(1, static_cast<int>(std::lround(face->underline_thickness * scale)));
+        int offset = 0;
+        int thickness = 0;
+        UnderlineMetrics(*font, &offset, &thickness);
         for (int y = baseline + offset; y < baseline + offset + thickness; ++y)
             for (int x = kOriginX; x < pen; ++x)
                 Plot(buffer, bufferWidth, bufferHeight, x, y, 255);
@@ -350,4 +357,29 @@ bool RenderPlatformText(FontHandle handle, const char* text, int length, std::ui
 const char* PlatformFontFamily(FontHandle handle) {
     const PlatformFont* font = LiveFont(handle);
     return font != nullptr ? font->family.c_str() : "";
+}
+
+bool FreeTypeMetrics(FontHandle handle, FreeTypeFontMetrics* metrics) {
+    const PlatformFont* font = LiveFont(handle);
+    if (font == nullptr || metrics == nullptr)
+        return false;
+    metrics->ascent = font->ascent;
+    metrics->descent = font->descent;
+    UnderlineMetrics(*font, &metrics->underlineOffset, &metrics->underlineThickness);
+    return true;
+}
+
+int FreeTypeAdvance(FontHandle handle, unsigned char character) {
+    PlatformFont* font = LiveFont(handle);
+    return font != nullptr ? GlyphAdvance(*font, character) : 0;
+}
+
+bool FreeTypeGlyphPicture(FontHandle handle, unsigned char character, bool grey,
+                          FreeTypeGlyph* glyph) {
+    PlatformFont* font = LiveFont(handle);
+    if (font == nullptr || glyph == nullptr)
+        return false;
+    const GlyphImage& image = GlyphPicture(*font, character, grey);
+    *glyph = {image.left, image.top, image.width, image.rows, image.coverage};
+    return true;
 }

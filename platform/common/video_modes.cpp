@@ -1,5 +1,7 @@
 #include "platform/common/video_modes.h"
 
+#include <algorithm>
+
 namespace {
 constexpr std::uint32_t kPixelFormatRgb = 0x40;
 }
@@ -39,4 +41,23 @@ void DescribeLockedSurface(SurfaceDesc* desc, int width, int height, int bitsPer
     desc->size = size;
     desc->flags |= DDSD_LPSURFACE;
     desc->surface = pixels;
+}
+
+bool IsModeSet(const VideoMode& mode) {
+    return mode.width > 0 && mode.height > 0 && mode.bitsPerPixel >= 8;
+}
+
+void AddModeOnce(std::vector<VideoMode>& modes, const VideoMode& mode) {
+    if (std::find(modes.begin(), modes.end(), mode) == modes.end())
+        modes.push_back(mode);
+}
+
+HRESULT OfferModes(const std::vector<VideoMode>& modes, int (*pitchFor)(int, int),
+                   DisplayModeCallback callback, void* context) {
+    for (const VideoMode& mode : modes)
+        if (callback(DescribeMode(mode.width, mode.height, mode.bitsPerPixel,
+                                  pitchFor(mode.width, mode.bitsPerPixel)),
+                     context) != DDENUMRET_OK)
+            break;
+    return DD_OK;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/video_modes.h"
 #include "platform/null/null_platform.h"
 #include "platform/video.h"
 #include "platform/windows.h"
@@ -81,8 +82,7 @@ struct NullState {
     HRESULT failLockResult = DD_OK;
     std::deque<HRESULT> flipResults;
     NullVideoStats stats{};
-    int modeWidth = 0; // the current display mode (0 × 0 at 0 bits: the desktop's)
-    int modeHeight = 0;
+    VideoMode mode; // the current display mode (none: the desktop's)
     VideoDevice* exclusiveOwner = nullptr;
     std::vector<NullDeviceRecord> devices;
     std::vector<NullChainRecord> chains;

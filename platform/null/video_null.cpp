@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/common/video_modes.h"
+#include "platform/common/video_surface_rules.h"
 #include "platform/null/null_state.h"
 #include "platform/video.h"
 
@@ -93,15 +93,16 @@ HRESULT SetVideoCooperativeLevel(VideoDevice* device, WindowHandle window, std::
     if (!DeviceExists(device))
         return DDERR_INVALIDPARAMS;
     NullState& state = NullBackend();
-    if (flags == DDSCL_NORMAL) {
+    const ScreenUseRequest request = ReadScreenUseRequest(flags, IsPlatformWindow(window));
+    if (request == ScreenUseRequest::Invalid)
+        return DDERR_INVALIDPARAMS;
+    if (request == ScreenUseRequest::GiveBack) {
         if (state.exclusiveOwner == device) {
             state.exclusiveOwner = nullptr;
             state.stats.exclusive = false;
         }
         return DD_OK;
     }
-    if (flags != (DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN) || !IsPlatformWindow(window))
-        return DDERR_INVALIDPARAMS;
     if (StepFails(NullVideoStep::CooperativeLevel))
         return DDERR_GENERIC;
     if (state.exclusiveOwner != nullptr && state.exclusiveOwner != device)
@@ -125,9 +126,7 @@ HRESULT SetVideoDisplayMode(VideoDevice* device, int width, int height, int bits
         });
     if (!offered)
         return DDERR_INVALIDMODE;
-    state.stats.bitsPerPixel = bitsPerPixel;
-    state.modeWidth = width;
-    state.modeHeight = height;
+    state.mode = {width, height, bitsPerPixel};
     ++state.stats.modeSets;
     return DD_OK;
 }
@@ -136,43 +135,30 @@ HRESULT RestoreVideoDisplayMode(VideoDevice* device) {
     if (!DeviceExists(device))
         return DDERR_INVALIDPARAMS;
     NullState& state = NullBackend();
-    state.stats.bitsPerPixel = 0;
-    state.modeWidth = 0;
-    state.modeHeight = 0;
+    state.mode = {};
     ++state.stats.modeRestores;
     return DD_OK;
 }
 
 HRESULT CreateVideoSurface(VideoDevice* device, const SurfaceDesc& desc, VideoSurface** surface) {
-    if (surface == nullptr)
-        return DDERR_INVALIDPARAMS;
-    *surface = nullptr;
-    if (!DeviceExists(device))
-        return DDERR_INVALIDPARAMS;
     NullState& state = NullBackend();
+    const HRESULT allowed = CheckPrimarySurfaceRequest(
+        desc,
+        {DeviceExists(device), state.exclusiveOwner == device, state.mode, !state.chains.empty()},
+        surface);
+    if (allowed != DD_OK)
+        return allowed;
     if (StepFails(NullVideoStep::CreateSurface))
         return DDERR_GENERIC;
-    // Only the screen's own surfaces exist here: a primary, alone or with one back buffer.
-    if ((desc.flags & DDSD_CAPS) == 0 || (desc.caps & DDSCAPS_PRIMARYSURFACE) == 0)
-        return DDERR_INVALIDPARAMS;
-    const bool flipping = (desc.caps & DDSCAPS_FLIP) != 0;
-    if (flipping && ((desc.caps & DDSCAPS_COMPLEX) == 0 ||
-                     (desc.flags & DDSD_BACKBUFFERCOUNT) == 0 || desc.backBufferCount != 1))
-        return DDERR_INVALIDPARAMS;
-    if (state.exclusiveOwner != device)
-        return DDERR_NOEXCLUSIVEMODE;
-    if (state.stats.bitsPerPixel < 8 || state.modeWidth <= 0 || state.modeHeight <= 0)
-        return DDERR_INVALIDMODE; // the desktop's mode, or a nonsense one from the offered list
-    if (!state.chains.empty())
-        return DDERR_GENERIC; // the screen has one primary surface
 
+    const bool flipping = WantsBackBuffer(desc);
     NullChainRecord chain{};
     chain.device = device;
     chain.primary = NullNewHandle<VideoSurface>();
     chain.back = flipping ? NullNewHandle<VideoSurface>() : nullptr;
-    chain.width = state.modeWidth;
-    chain.height = state.modeHeight;
-    chain.bitsPerPixel = state.stats.bitsPerPixel;
+    chain.width = state.mode.width;
+    chain.height = state.mode.height;
+    chain.bitsPerPixel = state.mode.bitsPerPixel;
     chain.pitch = PitchFor(chain.width, chain.bitsPerPixel);
     const std::size_t bytes =
         static_cast<std::size_t>(chain.pitch) * static_cast<std::size_t>(chain.height);
@@ -186,19 +172,17 @@ HRESULT CreateVideoSurface(VideoDevice* device, const SurfaceDesc& desc, VideoSu
 
 HRESULT GetAttachedVideoSurface(VideoSurface* surface, std::uint32_t caps,
                                 VideoSurface** attached) {
-    if (attached == nullptr)
-        return DDERR_INVALIDPARAMS;
-    *attached = nullptr;
     bool back = false;
     NullChainRecord* chain = FindChain(surface, &back);
-    if (chain == nullptr || back)
-        return DDERR_INVALIDPARAMS;
-    if (StepFails(NullVideoStep::AttachedSurface))
+    const bool isPrimary = chain != nullptr && !back;
+    const HRESULT found =
+        FindAttachedSurface(caps, isPrimary, isPrimary ? chain->back : nullptr, attached);
+    // An injected failure stands in for any answer to a well-formed request.
+    if (found != DDERR_INVALIDPARAMS && StepFails(NullVideoStep::AttachedSurface)) {
+        *attached = nullptr;
         return DDERR_GENERIC;
-    if ((caps & DDSCAPS_BACKBUFFER) == 0 || chain->back == nullptr)
-        return DDERR_NOTFOUND;
-    *attached = chain->back;
-    return DD_OK;
+    }
+    return found;
 }
 
 HRESULT LockVideoSurface(VideoSurface* surface, SurfaceDesc* desc, std::uint32_t) {
@@ -304,9 +288,7 @@ void ReleaseVideoDevice(VideoDevice* device) {
     if (state.exclusiveOwner == device) {
         state.exclusiveOwner = nullptr;
         state.stats.exclusive = false;
-        state.stats.bitsPerPixel = 0;
-        state.modeWidth = 0;
-        state.modeHeight = 0;
+        state.mode = {};
     }
     std::erase_if(state.devices,
                   [device](const NullDeviceRecord& r) { return r.handle == device; });
@@ -316,14 +298,11 @@ void ReleaseVideoDevice(VideoDevice* device) {
 HRESULT EnumerateVideoModes(VideoDevice* device, DisplayModeCallback callback, void* context) {
     if (!DeviceExists(device) || callback == nullptr)
         return DDERR_INVALIDPARAMS;
-    // The callback may change the list: walk a copy.
-    const std::vector<NullMode> modes = NullBackend().modes;
-    for (const NullMode& mode : modes)
-        if (callback(DescribeMode(mode.width, mode.height, mode.bitsPerPixel,
-                                  PitchFor(mode.width, mode.bitsPerPixel)),
-                     context) != DDENUMRET_OK)
-            break;
-    return DD_OK;
+    // A copy: the callback may change the list.
+    std::vector<VideoMode> modes;
+    for (const NullMode& mode : NullBackend().modes)
+        modes.push_back({mode.width, mode.height, mode.bitsPerPixel});
+    return OfferModes(modes, PitchFor, callback, context);
 }
 
 // --- control ---
@@ -348,7 +327,9 @@ void NullQueueFlipResults(const std::vector<HRESULT>& results) {
 }
 
 NullVideoStats NullGetVideoStats() {
-    return NullBackend().stats;
+    NullVideoStats stats = NullBackend().stats;
+    stats.bitsPerPixel = NullBackend().mode.bitsPerPixel;
+    return stats;
 }
 
 const NullFrame& NullVisibleFrame() {

@@ -1,9 +1,8 @@
-// Modal dialogs of the SDL backend: a borderless window of our own drawing that shows the
-// dialog model of platform/common in the classic flat look (grey face, flat buttons, check
-// boxes and radio buttons, etched group boxes) and turns the mouse and keyboard into the
-// model's input: a press and release on a control clicks it, Enter presses the default
-// button, Escape and closing the window send IDCANCEL, a press on the free surface goes to
-// the procedure, and a caption drag moves the window with the mouse.
+// Modal dialogs of the SDL backend: a borderless window of our own that shows the dialog
+// model of platform/common as platform/common/dialog_draw draws it, and feeds the mouse and
+// keyboard to the dialog session there: a press and release on a control clicks it, Enter
+// presses the default button, Escape and closing the window send IDCANCEL, a press on the
+// free surface goes to the procedure, and a caption drag moves the window with the mouse.
 
 #include <SDL.h>
 
@@ -11,38 +10,16 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <string>
-#include <vector>
 
+#include "platform/common/dialog_draw.h"
 #include "platform/common/dialog_model.h"
+#include "platform/common/dialog_session.h"
 #include "platform/dialog.h"
+#include "platform/sdl/pads_sdl.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text.h"
 
 namespace {
-
-// The classic grey scheme.
-constexpr std::uint32_t kFace = 0xD4D0C8;
-constexpr std::uint32_t kShadow = 0x808080;
-constexpr std::uint32_t kHighlight = 0xFFFFFF;
-constexpr std::uint32_t kDarkShadow = 0x404040;
-constexpr std::uint32_t kText = 0x000000;
-constexpr std::uint32_t kWindow = 0xFFFFFF;
-constexpr std::uint32_t kCaption = 0x0A246A;
-constexpr std::uint32_t kCaptionText = 0xFFFFFF;
-
-// Check box and radio button marks, 13 and 12 pixels square.
-constexpr int kCheckSize = 13;
-constexpr int kRadioSize = 12;
-constexpr int kMarkGap = 4; // between the mark and the text
-constexpr const char* kTick[] = {
-    "......X", ".....XX", "X...XXX", "XX.XXX.", "XXXXX..", ".XXX...", "..X....",
-};
-constexpr const char* kRadio[] = {
-    "....oooo....", "..oowwwwoo..", ".owwwwwwwwo.", ".owwwwwwwwo.", "owwwwwwwwwwo", "owwwwwwwwwwo",
-    "owwwwwwwwwwo", "owwwwwwwwwwo", ".owwwwwwwwo.", ".owwwwwwwwo.", "..oowwwwoo..", "....oooo....",
-};
-constexpr const char* kRadioDot[] = {".XX.", "XXXX", "XXXX", ".XX."};
 
 // Waiting for input wakes up this often even when nothing happens, pixels of a drag included.
 constexpr Uint32 kIdleWaitMs = 100;
@@ -108,88 +85,14 @@ bool SomeoneCanAnswer() {
            std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
 }
 
-// The window's pixels, 0x00RRGGBB, drawn by the routines below and copied to the screen.
-class Canvas {
-  public:
-    void Resize(int width, int height) {
-        width_ = std::max(0, width);
-        height_ = std::max(0, height);
-        pixels_.assign(static_cast<std::size_t>(width_) * height_, kFace);
-        clip_ = {0, 0, width_, height_};
-    }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    const std::uint32_t* Pixels() const { return pixels_.data(); }
-
-    // Drawing is limited to this rectangle (and the canvas).
-    void Clip(DialogRect rect) {
-        const int left = std::max(0, rect.x);
-        const int top = std::max(0, rect.y);
-        const int right = std::min(width_, rect.x + rect.width);
-        const int bottom = std::min(height_, rect.y + rect.height);
-        clip_ = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-    }
-    void Unclip() { clip_ = {0, 0, width_, height_}; }
-
-    void Plot(int x, int y, std::uint32_t colour) {
-        if (clip_.Contains({x, y}))
-            pixels_[static_cast<std::size_t>(y) * width_ + x] = colour;
-    }
-    // Mixes `colour` over a pixel by `coverage` (0..255).
-    void Blend(int x, int y, std::uint32_t colour, std::uint32_t coverage) {
-        if (!clip_.Contains({x, y}) || coverage == 0)
-            return;
-        std::uint32_t& pixel = pixels_[static_cast<std::size_t>(y) * width_ + x];
-        std::uint32_t mixed = 0;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            const std::uint32_t under = pixel >> shift & 0xFF;
-            const std::uint32_t over = colour >> shift & 0xFF;
-            mixed |= ((over * coverage + under * (255 - coverage) + 127) / 255) << shift;
-        }
-        pixel = mixed;
-    }
-    void Fill(DialogRect rect, std::uint32_t colour) {
-        for (int y = rect.y; y < rect.y + rect.height; ++y)
-            for (int x = rect.x; x < rect.x + rect.width; ++x)
-                Plot(x, y, colour);
-    }
-    void Frame(DialogRect rect, std::uint32_t colour) {
-        if (rect.width <= 0 || rect.height <= 0)
-            return;
-        Fill({rect.x, rect.y, rect.width, 1}, colour);
-        Fill({rect.x, rect.y + rect.height - 1, rect.width, 1}, colour);
-        Fill({rect.x, rect.y, 1, rect.height}, colour);
-        Fill({rect.x + rect.width - 1, rect.y, 1, rect.height}, colour);
-    }
-    // A picture given as rows of characters: each character found in `keys` is plotted in
-    // the colour at the same place in `colours`.
-    template <std::size_t N>
-    void Pattern(int x, int y, const char* const (&rows)[N], const char* keys,
-                 const std::uint32_t* colours) {
-        for (std::size_t row = 0; row < N; ++row)
-            for (int column = 0; rows[row][column] != '\0'; ++column)
-                for (int k = 0; keys[k] != '\0'; ++k)
-                    if (rows[row][column] == keys[k])
-                        Plot(x + column, y + static_cast<int>(row), colours[k]);
-    }
-
-  private:
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
-    DialogRect clip_{};
-};
-
 class SdlDialog {
   public:
-    explicit SdlDialog(DialogModel& model) : model_(model) {}
+    explicit SdlDialog(DialogModel& model) : model_(model), session_(model) {}
 
     bool Create() {
         font_.reset(CreateDialogFont(model_));
         SetDialogFont(model_, font_.get());
-        int textWidth = 0;
-        if (font_ == nullptr || !MeasurePlatformText(font_.get(), "X", 1, &textWidth, &textHeight_))
-            textHeight_ = model_.baseY;
+        textHeight_ = DialogTextHeight(model_, font_.get());
         const DialogRect& rect = model_.window;
         window_.reset(SDL_CreateWindow(model_.caption.c_str(), rect.x, rect.y,
                                        std::max(1, rect.width), std::max(1, rect.height),
@@ -205,6 +108,7 @@ class SdlDialog {
         placed_ = rect;
         canvas_.Resize(rect.width, rect.height);
         model_.dragFromCaption = [this](DialogModel&) { DragWindow(); };
+        session_.captureMouse = [](bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); };
         return true;
     }
 
@@ -240,11 +144,6 @@ class SdlDialog {
 
     bool ForThisWindow(std::uint32_t windowId) const { return windowId == WindowId(); }
 
-    DialogPoint ToClient(int windowX, int windowY) const {
-        const DialogRect client = ClientRect(model_);
-        return {windowX - client.x, windowY - client.y};
-    }
-
     void Handle(const SDL_Event& event) {
         // Where SDL quits when its last window closes, the quit comes right after the close.
         const bool afterClose = closeSent_;
@@ -275,18 +174,19 @@ class SdlDialog {
             return;
         case SDL_MOUSEBUTTONDOWN:
             if (ForThisWindow(event.button.windowID) && event.button.button == SDL_BUTTON_LEFT)
-                HandlePress(event.button.x, event.button.y);
+                session_.Press(event.button.x, event.button.y);
             return;
         case SDL_MOUSEMOTION:
-            if (ForThisWindow(event.motion.windowID) && pressed_ >= 0)
-                TrackPress(event.motion.x, event.motion.y);
+            if (ForThisWindow(event.motion.windowID))
+                session_.Move(event.motion.x, event.motion.y);
             return;
         case SDL_MOUSEBUTTONUP:
-            if (ForThisWindow(event.button.windowID) && event.button.button == SDL_BUTTON_LEFT &&
-                pressed_ >= 0)
-                HandleRelease(event.button.x, event.button.y);
+            if (ForThisWindow(event.button.windowID) && event.button.button == SDL_BUTTON_LEFT)
+                session_.Release(event.button.x, event.button.y);
             return;
         default:
+            if (IsPadEvent(event))
+                SdlPadDialogEvent(model_, event);
             return;
         }
     }
@@ -305,76 +205,19 @@ class SdlDialog {
         switch (key.keysym.sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            PressDialogEnter(model_);
+            session_.Enter();
             return;
         case SDLK_ESCAPE:
-            // A press in progress is abandoned first, as with a real button.
-            if (pressed_ >= 0)
-                EndPress();
-            else
-                CancelDialog(model_);
+            session_.Escape();
             return;
         case SDLK_F4:
             // Alt+F4 is the close command where no window manager turns it into one.
             if ((key.keysym.mod & KMOD_ALT) != 0 && (key.keysym.mod & KMOD_CTRL) == 0)
-                CancelDialog(model_);
+                session_.Close();
             return;
         default:
             return;
         }
-    }
-
-    void HandlePress(int windowX, int windowY) {
-        lastPress_ = {windowX, windowY};
-        const DialogRect client = ClientRect(model_);
-        if (!client.Contains({windowX, windowY})) {
-            // The caption area drags; the thin frame around the dialog does nothing.
-            const DialogRect caption{kDialogFrame, kDialogFrame,
-                                     model_.window.width - 2 * kDialogFrame, kDialogCaption};
-            if (caption.Contains({windowX, windowY}))
-                PressDialogCaption(model_, {model_.window.x + windowX, model_.window.y + windowY});
-            return;
-        }
-        const DialogPoint point = ToClient(windowX, windowY);
-        const int hit = HitTestDialog(model_, point);
-        if (hit < 0) {
-            PressDialogSurface(model_, point);
-            return;
-        }
-        // Buttons act on release over them, and show themselves pushed until then.
-        pressed_ = hit;
-        pressedInside_ = true;
-        SDL_CaptureMouse(SDL_TRUE);
-        ++model_.revision;
-    }
-
-    void TrackPress(int windowX, int windowY) {
-        const bool inside = PressedControlContains(windowX, windowY);
-        if (inside != pressedInside_) {
-            pressedInside_ = inside;
-            ++model_.revision;
-        }
-    }
-
-    void HandleRelease(int windowX, int windowY) {
-        const int control = pressed_;
-        const bool inside = PressedControlContains(windowX, windowY);
-        EndPress();
-        if (inside)
-            ClickDialogControl(model_, control);
-    }
-
-    void EndPress() {
-        pressed_ = -1;
-        pressedInside_ = false;
-        SDL_CaptureMouse(SDL_FALSE);
-        ++model_.revision;
-    }
-
-    bool PressedControlContains(int windowX, int windowY) const {
-        if (pressed_ < 0 || pressed_ >= static_cast<int>(model_.controls.size()))
-            return false;
-        return ControlRect(model_, model_.controls[pressed_]).Contains(ToClient(windowX, windowY));
     }
 
     // Moves the window with the mouse until the left button comes up (Escape puts it back).
@@ -386,7 +229,7 @@ class SdlDialog {
         if ((SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) == 0)
             return; // the button is already up: nothing to drag
         const DialogRect start = model_.window;
-        const DialogPoint grip = lastPress_;
+        const DialogPoint grip = session_.LastPress();
         SDL_CaptureMouse(SDL_TRUE);
         while (true) {
             SDL_Event event;
@@ -455,219 +298,9 @@ class SdlDialog {
     // --- drawing ---
 
     void Show() {
-        DrawFrame();
-        DrawClient();
+        DrawDialog(model_, canvas_, session_.DrawState(font_.get(), textHeight_));
         Present();
         shownRevision_ = model_.revision;
-    }
-
-    void DrawFrame() {
-        canvas_.Unclip();
-        const DialogRect whole{0, 0, canvas_.Width(), canvas_.Height()};
-        switch (model_.frameLook) {
-        case DialogFrameLook::Filled:
-            canvas_.Fill(whole, model_.frameColour);
-            return;
-        case DialogFrameLook::Unpainted:
-            return; // whatever the frame showed stays
-        case DialogFrameLook::Standard: {
-            canvas_.Fill(whole, kFace);
-            RaisedEdge(whole);
-            const DialogRect caption{kDialogFrame, kDialogFrame, whole.width - 2 * kDialogFrame,
-                                     kDialogCaption - 1};
-            canvas_.Fill(caption, kCaption);
-            canvas_.Clip(caption);
-            Text(model_.caption, caption.x + 3, caption.y + (caption.height - textHeight_) / 2,
-                 kCaptionText);
-            canvas_.Unclip();
-            return;
-        }
-        }
-    }
-
-    void RaisedEdge(DialogRect rect) {
-        const int right = rect.x + rect.width - 1;
-        const int bottom = rect.y + rect.height - 1;
-        canvas_.Fill({rect.x, rect.y, rect.width, 1}, kFace);
-        canvas_.Fill({rect.x, rect.y, 1, rect.height}, kFace);
-        canvas_.Fill({rect.x + 1, rect.y + 1, rect.width - 2, 1}, kHighlight);
-        canvas_.Fill({rect.x + 1, rect.y + 1, 1, rect.height - 2}, kHighlight);
-        canvas_.Fill({rect.x, bottom, rect.width, 1}, kDarkShadow);
-        canvas_.Fill({right, rect.y, 1, rect.height}, kDarkShadow);
-        canvas_.Fill({rect.x + 1, bottom - 1, rect.width - 2, 1}, kShadow);
-        canvas_.Fill({right - 1, rect.y + 1, 1, rect.height - 2}, kShadow);
-    }
-
-    void DrawClient() {
-        const DialogRect client = ClientRect(model_);
-        canvas_.Clip(client);
-        canvas_.Fill(client, kFace);
-        // Group boxes first: the controls inside them are drawn over their frames.
-        for (const DialogControl& control : model_.controls)
-            if (ButtonKind(control) == BS_GROUPBOX && (control.style & WS_VISIBLE) != 0)
-                DrawControl(control, false);
-        for (std::size_t i = 0; i < model_.controls.size(); ++i) {
-            const DialogControl& control = model_.controls[i];
-            if (ButtonKind(control) != BS_GROUPBOX && (control.style & WS_VISIBLE) != 0)
-                DrawControl(control, static_cast<int>(i) == pressed_ && pressedInside_);
-        }
-        canvas_.Unclip();
-    }
-
-    void DrawControl(const DialogControl& control, bool pushed) {
-        const DialogRect client = ClientRect(model_);
-        DialogRect rect = ControlRect(model_, control);
-        rect.x += client.x;
-        rect.y += client.y;
-        canvas_.Clip(client);
-        canvas_.Clip(Intersect(rect, client));
-        const bool enabled = ControlEnabled(control);
-        switch (ButtonKind(control)) {
-        case BS_GROUPBOX:
-            DrawGroupBox(control, rect, enabled);
-            break;
-        case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX:
-            DrawCheckBox(control, rect, enabled, pushed);
-            break;
-        case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON:
-            DrawRadioButton(control, rect, enabled, pushed);
-            break;
-        default:
-            DrawPushButton(control, rect, enabled, pushed);
-            break;
-        }
-        canvas_.Clip(client);
-    }
-
-    static DialogRect Intersect(DialogRect a, DialogRect b) {
-        const int left = std::max(a.x, b.x);
-        const int top = std::max(a.y, b.y);
-        const int right = std::min(a.x + a.width, b.x + b.width);
-        const int bottom = std::min(a.y + a.height, b.y + b.height);
-        return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-    }
-
-    void DrawPushButton(const DialogControl& control, DialogRect rect, bool enabled, bool pushed) {
-        canvas_.Fill(rect, kFace);
-        DialogRect inner = rect;
-        if (ButtonKind(control) == BS_DEFPUSHBUTTON) {
-            // The default button carries a second, outer black line.
-            canvas_.Frame(inner, kText);
-            inner = {inner.x + 1, inner.y + 1, inner.width - 2, inner.height - 2};
-        }
-        if ((control.style & BS_FLAT) != 0) {
-            canvas_.Frame(inner, kText);
-            if (pushed)
-                canvas_.Frame({inner.x + 1, inner.y + 1, inner.width - 2, inner.height - 2},
-                              kShadow);
-        } else if (pushed) {
-            canvas_.Frame(inner, kText);
-            canvas_.Frame({inner.x + 1, inner.y + 1, inner.width - 2, inner.height - 2}, kShadow);
-        } else {
-            RaisedEdge(inner);
-        }
-        const int shift = pushed ? 1 : 0;
-        const int width = TextWidth(control.text);
-        Label(control.text, rect.x + (rect.width - width) / 2 + shift,
-              rect.y + (rect.height - textHeight_) / 2 + shift, enabled);
-    }
-
-    void DrawCheckBox(const DialogControl& control, DialogRect rect, bool enabled, bool pushed) {
-        const int top = rect.y + (rect.height - kCheckSize) / 2;
-        const DialogRect box{rect.x, top, kCheckSize, kCheckSize};
-        canvas_.Fill(box, enabled && !pushed ? kWindow : kFace);
-        if ((control.style & BS_FLAT) != 0) {
-            canvas_.Frame(box, kShadow);
-        } else {
-            canvas_.Fill({box.x, box.y, box.width - 1, 1}, kShadow);
-            canvas_.Fill({box.x, box.y, 1, box.height - 1}, kShadow);
-            canvas_.Fill({box.x + 1, box.y + 1, box.width - 3, 1}, kDarkShadow);
-            canvas_.Fill({box.x + 1, box.y + 1, 1, box.height - 3}, kDarkShadow);
-            canvas_.Fill({box.x, box.y + box.height - 1, box.width, 1}, kHighlight);
-            canvas_.Fill({box.x + box.width - 1, box.y, 1, box.height}, kHighlight);
-        }
-        if (control.checked == BST_CHECKED) {
-            const std::uint32_t colours[] = {enabled ? kText : kShadow};
-            canvas_.Pattern(box.x + 3, box.y + 3, kTick, "X", colours);
-        }
-        Label(control.text, rect.x + kCheckSize + kMarkGap,
-              rect.y + (rect.height - textHeight_) / 2, enabled);
-    }
-
-    void DrawRadioButton(const DialogControl& control, DialogRect rect, bool enabled, bool pushed) {
-        const int top = rect.y + (rect.height - kRadioSize) / 2;
-        const std::uint32_t colours[] = {kShadow, enabled && !pushed ? kWindow : kFace};
-        canvas_.Pattern(rect.x, top, kRadio, "ow", colours);
-        if (control.checked == BST_CHECKED) {
-            const std::uint32_t dot[] = {enabled ? kText : kShadow};
-            canvas_.Pattern(rect.x + 4, top + 4, kRadioDot, "X", dot);
-        }
-        Label(control.text, rect.x + kCheckSize + kMarkGap,
-              rect.y + (rect.height - textHeight_) / 2, enabled);
-    }
-
-    void DrawGroupBox(const DialogControl& control, DialogRect rect, bool enabled) {
-        // An etched frame whose top line runs through the middle of the label.
-        const int lineY = rect.y + textHeight_ / 2;
-        const DialogRect etched{rect.x, lineY, rect.width - 1, rect.height - (lineY - rect.y) - 1};
-        canvas_.Frame({etched.x + 1, etched.y + 1, etched.width, etched.height}, kHighlight);
-        canvas_.Frame(etched, kShadow);
-        if (control.text.empty())
-            return;
-        const int labelX = rect.x + 8;
-        const int width = TextWidth(control.text);
-        canvas_.Fill({labelX - 2, rect.y, width + 4, textHeight_}, kFace);
-        Label(control.text, labelX, rect.y, enabled);
-    }
-
-    // --- text ---
-
-    int TextWidth(const std::string& text) const {
-        int width = 0;
-        int height = 0;
-        if (font_ == nullptr ||
-            !MeasurePlatformText(font_.get(), text.c_str(), static_cast<int>(text.size()), &width,
-                                 &height))
-            return 0;
-        return width;
-    }
-
-    // A control's text: black, or embossed grey when the control is disabled.
-    void Label(const std::string& text, int x, int y, bool enabled) {
-        if (enabled) {
-            Text(text, x, y, kText);
-        } else {
-            Text(text, x + 1, y + 1, kHighlight);
-            Text(text, x, y, kShadow);
-        }
-    }
-
-    // Draws `text` with the top-left corner of its first character cell at (x, y).
-    void Text(const std::string& text, int x, int y, std::uint32_t colour) {
-        if (font_ == nullptr || text.empty())
-            return;
-        const int length = static_cast<int>(text.size());
-        int width = 0;
-        int height = 0;
-        if (!MeasurePlatformText(font_.get(), text.c_str(), length, &width, &height))
-            return;
-        // The text service draws white on black with the cell's corner at (1, 2); glyphs may
-        // reach a little past the cell, so the scratch block has a margin all round.
-        constexpr int kOriginX = 1;
-        constexpr int kOriginY = 2;
-        const int scratchWidth = width + 2 * kOriginX + 4;
-        const int scratchHeight = height + 2 * kOriginY;
-        scratch_.assign(static_cast<std::size_t>(scratchWidth) * scratchHeight, 0);
-        if (!RenderPlatformText(font_.get(), text.c_str(), length, scratch_.data(), scratchWidth,
-                                scratchHeight))
-            return;
-        for (int row = 0; row < scratchHeight; ++row)
-            for (int column = 0; column < scratchWidth; ++column)
-                canvas_.Blend(x + column - kOriginX, y + row - kOriginY, colour,
-                              scratch_[static_cast<std::size_t>(row) * scratchWidth + column] &
-                                  0xFF);
     }
 
     void Present() {
@@ -697,15 +330,12 @@ class SdlDialog {
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
-    Canvas canvas_;
-    std::vector<std::uint32_t> scratch_;
+    DialogCanvas canvas_;
+    DialogSession session_;
     DialogRect placed_{}; // where the SDL window is
     std::uint64_t shownRevision_ = ~std::uint64_t{0};
-    int pressed_ = -1;           // the control held down by the mouse, -1 when none
-    bool pressedInside_ = false; // the mouse is over it
     bool closeSent_ = false;
     bool stopRequested_ = false;
-    DialogPoint lastPress_{0, 0}; // window coordinates of the latest press, the grip of a drag
 };
 
 } // namespace

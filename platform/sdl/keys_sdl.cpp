@@ -192,3 +192,12 @@ bool IsCloseKey(const Message& message) {
     return message.message == WM_SYSKEYDOWN && message.wParam == VK_F4 &&
            (message.lParam & kAltHeld) != 0;
 }
+
+// F11 whatever the modifiers, and Alt+Enter.
+bool IsScreenSwitchKey(const SDL_KeyboardEvent& key) {
+    const std::uint16_t mod = key.keysym.mod;
+    if (key.keysym.sym == SDLK_F11)
+        return true;
+    const bool enter = key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;
+    return enter && (mod & KMOD_ALT) != 0 && (mod & KMOD_CTRL) == 0;
+}

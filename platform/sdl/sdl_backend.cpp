@@ -14,9 +14,13 @@
 #include <string>
 
 #include "platform/common/display_lost.h"
+#include "platform/sdl/pads_sdl.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/window_start.h"
 
 namespace {
+
+bool startInWindow = false;
 
 constexpr int kDisplayLostStatus = 1;
 
@@ -63,6 +67,7 @@ void ShutdownVideo() {
     // Renderers before the windows they draw into, then SDL itself.
     SdlReleaseAllVideo();
     SdlReleaseAllWindows();
+    SdlStopPads();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     start.ready = false;
     // Audio may still hold SDL; the last subsystem to go takes SDL with it.
@@ -174,6 +179,7 @@ bool SdlVideoReady() {
     // Characters are made from key messages; SDL's own text input (and input-method windows)
     // would only get in the way of a full-screen game.
     SDL_StopTextInput();
+    SdlStartPads();
     start.ready = true;
     std::atexit(ShutdownVideo);
     return true;
@@ -192,4 +198,12 @@ bool SdlDesktopSize(int* width, int* height) {
     *width = mode.w;
     *height = mode.h;
     return true;
+}
+
+void SdlStartInWindow(bool inWindow) {
+    startInWindow = inWindow;
+}
+
+bool SdlStartsInWindow() {
+    return startInWindow;
 }

@@ -49,6 +49,8 @@ bool SdlVideoReady();
 const char* SdlVideoFailure();
 // The desktop's size on the first display; false without a display.
 bool SdlDesktopSize(int* width, int* height);
+// True when the game's screen is to open in a window (SdlStartInWindow, window_start.h).
+bool SdlStartsInWindow();
 
 // --- what the libraries say ---
 // True when VROK_DEBUG_LIBS is set (not empty, not "0"): the libraries below SDL may then
@@ -86,6 +88,8 @@ struct PlatformWindow {
     SdlEventHook eventHook;
     bool visible = false;
     bool destroying = false; // inside DestroyPlatformWindow, while WM_DESTROY runs
+    bool switchable = false; // made to cover the desktop: Alt+Enter and F11 make it a window
+    bool windowed = false;   // a switchable window shown as a window, not full screen
 };
 
 // Makes a window record; `sdlWindow` (may be null for a child) becomes the record's. The
@@ -97,6 +101,9 @@ WindowHandle SdlWindowFromId(std::uint32_t windowId);
 PlatformWindow* SdlFindWindow(WindowHandle window);
 // Releases every SDL window without calling any window procedure (the program is ending).
 void SdlReleaseAllWindows();
+// Where a switchable window goes when it leaves full screen: the largest whole multiple of the
+// game's 320 × 240 that fits the desktop's usable area (at least 1 ×), centred in it.
+SDL_Rect SdlWindowedPlacement(const SDL_Rect& usable);
 // Gives the keyboard back to the focused window when it lies in `window`: making a renderer
 // can replace the system's window underneath, and the focus goes with the old one.
 void SdlRestoreFocus(WindowHandle window);
@@ -117,6 +124,9 @@ int VirtualKeyFromSdl(SDL_Keycode key, bool numLock);
 char CharacterFromVirtualKey(int virtualKey, bool shift, bool capsLock);
 // True for Alt+F4, which asks a window to close.
 bool IsCloseKey(const Message& message);
+// True for the keys that switch the game between full screen and a window: F11, and Return
+// while Alt (and not Ctrl) is held.
+bool IsScreenSwitchKey(const SDL_KeyboardEvent& key);
 
 // --- icons ---
 // Decodes a 32-bit uncompressed true-colour TGA (the program's icon) into a BGRA surface;

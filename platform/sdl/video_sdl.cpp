@@ -6,7 +6,7 @@
 //   24 bits  BGR24, bytes blue, green, red,
 //   16 bits  RGB565, as the game packs it (so the player sees the truncated 5-6-5 picture).
 // The flipping pair of surfaces are two memory blocks in that layout; a flip swaps them and
-// uploads the new front block to the texture, then presents, paced to the display's refresh.
+// uploads the new front block to the texture, then presents, paced at 60 a second.
 //
 // Surfaces are lost only when the mode they were made for is gone (the mode was changed or
 // given back); Restore then makes them anew for the current mode. Misuse (unknown handles, a
@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <memory>
 #include <new>
-#include <thread>
 #include <vector>
 
-#include "platform/common/video_modes.h"
+#include "platform/common/video_surface_rules.h"
 #include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_backend.h"
 
 struct VideoSurface;
@@ -28,9 +28,7 @@ struct VideoDevice {
     WindowHandle window = nullptr; // the window held in exclusive use; null when none
     SdlRendererPtr renderer;
     SdlTexturePtr texture;
-    int modeWidth = 0;
-    int modeHeight = 0;
-    int bitsPerPixel = 0; // 0: no mode set (the desktop's own)
+    VideoMode mode; // none set: the desktop's own
     FramePacer pacer;
     bool frameShown = false; // the texture holds a flipped frame
     VideoSurface* primary = nullptr;
@@ -42,9 +40,7 @@ struct VideoSurface {
     VideoDevice* device = nullptr;   // null once the device was released
     VideoSurface* primary = nullptr; // the back buffer's primary; null on the primary itself
     VideoSurface* back = nullptr;    // the primary's back buffer; null when it has none
-    int width = 0;
-    int height = 0;
-    int bitsPerPixel = 0;
+    VideoMode mode;                  // the mode the chain's memory was made for
     int pitch = 0;
     std::unique_ptr<std::uint8_t[]> memory[2];
     int frontIndex = 0;
@@ -140,9 +136,7 @@ void ShowTexture(VideoDevice& device) {
 void DropDisplay(VideoDevice& device) {
     device.texture.reset();
     device.renderer.reset();
-    device.bitsPerPixel = 0;
-    device.modeWidth = 0;
-    device.modeHeight = 0;
+    device.mode = {};
     device.frameShown = false;
     if (PlatformWindow* record = SdlFindWindow(device.window); record && record->device == &device)
         record->device = nullptr;
@@ -155,8 +149,7 @@ void DropDisplay(VideoDevice& device) {
 // A surface is lost when the mode it was made for is no longer the device's.
 bool Lost(const VideoSurface& primary) {
     const VideoDevice* device = primary.device;
-    return device == nullptr || device->bitsPerPixel != primary.bitsPerPixel ||
-           device->modeWidth != primary.width || device->modeHeight != primary.height;
+    return device == nullptr || device->mode != primary.mode;
 }
 
 VideoSurface& ChainOf(VideoSurface& surface) {
@@ -166,8 +159,8 @@ VideoSurface& ChainOf(VideoSurface& surface) {
 // (Re)makes the chain's memory for the device's current mode, cleared to black.
 HRESULT AllocateChain(VideoSurface& primary) {
     const VideoDevice& device = *primary.device;
-    const int pitch = PitchFor(device.modeWidth, device.bitsPerPixel);
-    const std::size_t bytes = static_cast<std::size_t>(pitch) * device.modeHeight;
+    const int pitch = PitchFor(device.mode.width, device.mode.bitsPerPixel);
+    const std::size_t bytes = static_cast<std::size_t>(pitch) * device.mode.height;
     const int blocks = primary.back != nullptr ? 2 : 1;
     std::unique_ptr<std::uint8_t[]> memory[2];
     for (int i = 0; i < blocks; ++i) {
@@ -178,9 +171,7 @@ HRESULT AllocateChain(VideoSurface& primary) {
     for (int i = 0; i < 2; ++i)
         primary.memory[i] = std::move(memory[i]);
     primary.frontIndex = 0;
-    primary.width = device.modeWidth;
-    primary.height = device.modeHeight;
-    primary.bitsPerPixel = device.bitsPerPixel;
+    primary.mode = device.mode;
     primary.pitch = pitch;
     return DD_OK;
 }
@@ -234,14 +225,16 @@ HRESULT SetVideoCooperativeLevel(VideoDevice* device, WindowHandle window, std::
     if (!DeviceExists(device))
         return DDERR_INVALIDPARAMS;
     VideoState& state = State();
-    if (flags == DDSCL_NORMAL) {
+    PlatformWindow* record = SdlFindWindow(window);
+    const ScreenUseRequest request =
+        ReadScreenUseRequest(flags, record != nullptr && record->sdlWindow);
+    if (request == ScreenUseRequest::Invalid)
+        return DDERR_INVALIDPARAMS;
+    if (request == ScreenUseRequest::GiveBack) {
         if (state.exclusiveOwner == device)
             DropDisplay(*device);
         return DD_OK;
     }
-    PlatformWindow* record = SdlFindWindow(window);
-    if (flags != (DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN) || record == nullptr || !record->sdlWindow)
-        return DDERR_INVALIDPARAMS;
     if (state.exclusiveOwner != nullptr && state.exclusiveOwner != device)
         return DDERR_NOEXCLUSIVEMODE;
     if (device->window == window && device->renderer)
@@ -249,26 +242,30 @@ HRESULT SetVideoCooperativeLevel(VideoDevice* device, WindowHandle window, std::
     DropDisplay(*device);
 
     SDL_Window* sdlWindow = record->sdlWindow.get();
-    if ((SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) !=
+    // The player's window (switched to or asked for) stays one.
+    if (!record->windowed &&
+        (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) !=
             SDL_WINDOW_FULLSCREEN_DESKTOP &&
         SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         return DDERR_GENERIC;
-    // Vsync first; some drivers refuse it, and then any renderer will do.
-    SdlRendererPtr renderer(SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer)
-        renderer.reset(SDL_CreateRenderer(sdlWindow, -1, 0));
+    // The blank is waited for only where it helps to present 60 times a second.
+    const double refreshRate = RefreshRate(sdlWindow);
+    SdlRendererPtr renderer = SdlCreateRenderer(sdlWindow, FramePacer::WantsVsync(refreshRate));
     if (!renderer)
         return DDERR_GENERIC;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer.get(), &info);
     // The software renderer's presents do not wait for the display: it is paced by sleeping.
-    const bool vsync =
+    bool vsync =
         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    // Vsync forced on from outside (SDL_RENDER_VSYNC) would tie the game to a slow display.
+    if (vsync && !FramePacer::WantsVsync(refreshRate) && SDL_RenderSetVSync(renderer.get(), 0) == 0)
+        vsync = false;
 
     SdlRestoreFocus(window);
     ShowBlack(renderer.get());
     device->renderer = std::move(renderer);
-    device->pacer = FramePacer(RefreshRate(sdlWindow), vsync);
+    device->pacer = FramePacer(refreshRate, vsync);
     device->window = window;
     record->device = device;
     state.exclusiveOwner = device;
@@ -301,9 +298,7 @@ HRESULT SetVideoDisplayMode(VideoDevice* device, int width, int height, int bits
         return DDERR_GENERIC;
 
     device->texture = std::move(texture);
-    device->modeWidth = width;
-    device->modeHeight = height;
-    device->bitsPerPixel = bitsPerPixel;
+    device->mode = {width, height, bitsPerPixel};
     device->frameShown = false;
     ShowBlack(renderer);
     return DD_OK;
@@ -313,9 +308,7 @@ HRESULT RestoreVideoDisplayMode(VideoDevice* device) {
     if (!DeviceExists(device))
         return DDERR_INVALIDPARAMS;
     device->texture.reset();
-    device->modeWidth = 0;
-    device->modeHeight = 0;
-    device->bitsPerPixel = 0;
+    device->mode = {};
     device->frameShown = false;
     if (device->renderer) {
         SDL_RenderSetLogicalSize(device->renderer.get(), 0, 0);
@@ -325,25 +318,14 @@ HRESULT RestoreVideoDisplayMode(VideoDevice* device) {
 }
 
 HRESULT CreateVideoSurface(VideoDevice* device, const SurfaceDesc& desc, VideoSurface** surface) {
-    if (surface == nullptr)
-        return DDERR_INVALIDPARAMS;
-    *surface = nullptr;
-    if (!DeviceExists(device))
-        return DDERR_INVALIDPARAMS;
-    // Only the screen's own surfaces exist here: a primary, alone or with one back buffer.
-    if ((desc.flags & DDSD_CAPS) == 0 || (desc.caps & DDSCAPS_PRIMARYSURFACE) == 0)
-        return DDERR_INVALIDPARAMS;
-    const bool flipping = (desc.caps & DDSCAPS_FLIP) != 0;
-    if (flipping && ((desc.caps & DDSCAPS_COMPLEX) == 0 ||
-                     (desc.flags & DDSD_BACKBUFFERCOUNT) == 0 || desc.backBufferCount != 1))
-        return DDERR_INVALIDPARAMS;
-    if (State().exclusiveOwner != device)
-        return DDERR_NOEXCLUSIVEMODE;
-    if (device->bitsPerPixel == 0)
-        return DDERR_INVALIDMODE;
-    if (device->primary != nullptr)
-        return DDERR_GENERIC; // the screen has one primary surface
+    ScreenUse screen{};
+    if (DeviceExists(device))
+        screen = {true, State().exclusiveOwner == device, device->mode, device->primary != nullptr};
+    const HRESULT allowed = CheckPrimarySurfaceRequest(desc, screen, surface);
+    if (allowed != DD_OK)
+        return allowed;
 
+    const bool flipping = WantsBackBuffer(desc);
     auto primary = std::make_unique<VideoSurface>();
     primary->device = device;
     std::unique_ptr<VideoSurface> back;
@@ -367,16 +349,9 @@ HRESULT CreateVideoSurface(VideoDevice* device, const SurfaceDesc& desc, VideoSu
 
 HRESULT GetAttachedVideoSurface(VideoSurface* surface, std::uint32_t caps,
                                 VideoSurface** attached) {
-    if (attached == nullptr)
-        return DDERR_INVALIDPARAMS;
-    *attached = nullptr;
-    VideoSurface* primary = FindSurface(surface);
-    if (primary == nullptr || primary->primary != nullptr)
-        return DDERR_INVALIDPARAMS;
-    if ((caps & DDSCAPS_BACKBUFFER) == 0 || primary->back == nullptr)
-        return DDERR_NOTFOUND;
-    *attached = primary->back;
-    return DD_OK;
+    const VideoSurface* found = FindSurface(surface);
+    const bool isPrimary = found != nullptr && found->primary == nullptr;
+    return FindAttachedSurface(caps, isPrimary, isPrimary ? found->back : nullptr, attached);
 }
 
 HRESULT LockVideoSurface(VideoSurface* surface, SurfaceDesc* desc, std::uint32_t) {
@@ -390,8 +365,8 @@ HRESULT LockVideoSurface(VideoSurface* surface, SurfaceDesc* desc, std::uint32_t
         return DDERR_GENERIC;
     found->locked = true;
     const int block = found->primary != nullptr ? 1 - chain.frontIndex : chain.frontIndex;
-    DescribeLockedSurface(desc, chain.width, chain.height, chain.bitsPerPixel, chain.pitch,
-                          chain.memory[block].get());
+    DescribeLockedSurface(desc, chain.mode.width, chain.mode.height, chain.mode.bitsPerPixel,
+                          chain.pitch, chain.memory[block].get());
     return DD_OK;
 }
 
@@ -421,12 +396,7 @@ HRESULT FlipVideoSurface(VideoSurface* primary) {
     if (SDL_UpdateTexture(device->texture.get(), nullptr, chain->memory[chain->frontIndex].get(),
                           chain->pitch) != 0)
         return DDERR_GENERIC;
-    const FramePacer::Clock::time_point now = FramePacer::Clock::now();
-    const FramePacer::Clock::time_point presentAt = device->pacer.PresentTime(now);
-    if (presentAt > now)
-        std::this_thread::sleep_until(presentAt);
-    ShowTexture(*device);
-    device->pacer.Presented(FramePacer::Clock::now());
+    device->pacer.Present([device] { ShowTexture(*device); });
     device->frameShown = true;
     return DD_OK;
 }
@@ -440,7 +410,7 @@ HRESULT RestoreVideoSurface(VideoSurface* surface) {
         return DD_OK;
     if (chain.device == nullptr)
         return DDERR_GENERIC;
-    if (chain.device->bitsPerPixel == 0)
+    if (!IsModeSet(chain.device->mode))
         return DDERR_INVALIDMODE; // there is no mode to make it for
     if (chain.locked || (chain.back != nullptr && chain.back->locked))
         return DDERR_GENERIC;
@@ -467,33 +437,16 @@ void ReleaseVideoDevice(VideoDevice* device) {
 HRESULT EnumerateVideoModes(VideoDevice* device, DisplayModeCallback callback, void* context) {
     if (!DeviceExists(device) || callback == nullptr)
         return DDERR_INVALIDPARAMS;
-    struct Mode {
-        int width;
-        int height;
-        int bitsPerPixel;
-    };
     // The game's own size at every depth (any of them is scaled to the screen), then the
     // display's modes.
-    std::vector<Mode> modes;
+    std::vector<VideoMode> modes;
     for (const int depth : kGameDepths)
         modes.push_back({kGameModeWidth, kGameModeHeight, depth});
     const int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode{};
-        if (SDL_GetDisplayMode(0, i, &mode) != 0)
-            continue;
-        const Mode found{mode.w, mode.h, ModeDepth(mode.format)};
-        const bool known = std::any_of(modes.begin(), modes.end(), [&](const Mode& m) {
-            return m.width == found.width && m.height == found.height &&
-                   m.bitsPerPixel == found.bitsPerPixel;
-        });
-        if (!known && found.width > 0 && found.height > 0)
-            modes.push_back(found);
+        if (SDL_GetDisplayMode(0, i, &mode) == 0 && mode.w > 0 && mode.h > 0)
+            AddModeOnce(modes, {mode.w, mode.h, ModeDepth(mode.format)});
     }
-    for (const Mode& mode : modes)
-        if (callback(DescribeMode(mode.width, mode.height, mode.bitsPerPixel,
-                                  PitchFor(mode.width, mode.bitsPerPixel)),
-                     context) != DDENUMRET_OK)
-            break;
-    return DD_OK;
+    return OfferModes(modes, PitchFor, callback, context);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/pads_sdl.h"
 #include "platform/sdl/sdl_backend.h"
 
 struct PlatformModule {
@@ -46,6 +47,8 @@ constexpr std::uint32_t MB_ICONQUESTION = 0x0020;
 constexpr std::uint32_t MB_ICONWARNING = 0x0030;
 constexpr int kFallbackScreenWidth = 640;
 constexpr int kFallbackScreenHeight = 480;
+constexpr int kPictureWidth = 320; // the game's picture, which a window shows at whole multiples
+constexpr int kPictureHeight = 240;
 
 struct ClassRecord {
     std::string name;
@@ -110,8 +113,12 @@ void Queue(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lPa
 }
 
 // The pointer over a window asks it for a cursor; one request waiting per window is enough.
+// The game hides the pointer whenever asked: once it is switched to a window, it is not asked.
 void QueueSetCursor(WindowHandle window) {
     if (window == nullptr)
+        return;
+    if (const PlatformWindow* top = TopLevel(SdlFindWindow(window));
+        top != nullptr && top->windowed)
         return;
     const std::deque<Message>& queue = State().queue;
     const bool waiting = std::any_of(queue.begin(), queue.end(), [window](const Message& m) {
@@ -148,6 +155,49 @@ WindowHandle KeyTarget(std::uint32_t windowId) {
     if (named != nullptr)
         return named;
     return NewestTopLevel();
+}
+
+// Where a window goes on a display when it leaves full screen.
+SDL_Rect WindowedPlacementOn(int display) {
+    SDL_Rect usable{0, 0, kFallbackScreenWidth, kFallbackScreenHeight};
+    if (SDL_GetDisplayUsableBounds(std::max(display, 0), &usable) != 0 || usable.w <= 0 ||
+        usable.h <= 0)
+        SDL_GetDisplayBounds(std::max(display, 0), &usable);
+    return SdlWindowedPlacement(usable);
+}
+
+// Full screen to a window and back. The renderer keeps the picture at a whole multiple,
+// centred on black, at whatever size the window is given.
+void SwitchScreen(PlatformWindow& record) {
+    SDL_Window* sdlWindow = record.sdlWindow.get();
+    if (record.windowed) {
+        // Where no window manager answers the full-screen request, the window covering the
+        // display is full screen all the same.
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(sdlWindow), 0), &display) ==
+            0) {
+            SDL_SetWindowPosition(sdlWindow, display.x, display.y);
+            SDL_SetWindowSize(sdlWindow, display.w, display.h);
+        }
+        if (SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            return;
+        record.windowed = false;
+        QueueSetCursor(&record); // the game hides the pointer over its screen again
+    } else {
+        if (SDL_SetWindowFullscreen(sdlWindow, 0) != 0)
+            return;
+        const SDL_Rect placed = WindowedPlacementOn(SDL_GetWindowDisplayIndex(sdlWindow));
+        SDL_SetWindowResizable(sdlWindow, SDL_TRUE);
+        SDL_SetWindowSize(sdlWindow, placed.w, placed.h);
+        SDL_SetWindowPosition(sdlWindow, placed.x, placed.y);
+        record.windowed = true;
+        if (record.classCursor != nullptr)
+            SetPlatformCursor(record.classCursor);
+        else
+            SDL_ShowCursor(SDL_ENABLE);
+    }
+    if (record.device != nullptr)
+        SdlRepaintVideo(record.device);
 }
 
 // Gives the event to the hook of the window's top-level window; true when it was taken.
@@ -192,8 +242,27 @@ void TranslateEvent(const SDL_Event& event) {
         WindowHandle target = KeyTarget(event.key.windowID);
         if (target == nullptr || Hooked(target, event))
             return;
+        PlatformWindow* top = TopLevel(SdlFindWindow(target));
+        if (top != nullptr && top->switchable && IsScreenSwitchKey(event.key)) {
+            if (event.type == SDL_KEYDOWN && event.key.repeat == 0)
+                SwitchScreen(*top);
+            // F11 is not one of the game's keys; Alt+Enter goes on as a system key.
+            if (event.key.keysym.sym == SDLK_F11)
+                return;
+        }
         const KeyMessage key = TranslateSdlKey(event.key);
-        if (key.message != 0)
+        if (key.message != 0 && SdlKeyboardKeyPasses(key))
+            Queue(target, key.message, key.virtualKey, key.lParam);
+        return;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: {
+        // A pad belongs to no window: its keys go where the keyboard's would.
+        WindowHandle target = KeyTarget(0);
+        for (const KeyMessage& key : SdlPadKeyMessages(event))
             Queue(target, key.message, key.virtualKey, key.lParam);
         return;
     }
@@ -289,6 +358,14 @@ void SdlReleaseAllWindows() {
     state.cursors.clear();
 }
 
+SDL_Rect SdlWindowedPlacement(const SDL_Rect& usable) {
+    const int scale = std::max(1, std::min(usable.w / kPictureWidth, usable.h / kPictureHeight));
+    const int width = kPictureWidth * scale;
+    const int height = kPictureHeight * scale;
+    return {usable.x + std::max(0, (usable.w - width) / 2),
+            usable.y + std::max(0, (usable.h - height) / 2), width, height};
+}
+
 void SdlRestoreFocus(WindowHandle window) {
     PlatformWindow* focus = SdlFindWindow(State().focus);
     if (focus != nullptr && TopLevel(focus) == SdlFindWindow(window))
@@ -341,7 +418,15 @@ WindowHandle CreatePlatformWindow(std::uint32_t exStyle, const char* className, 
 
     // Shown by ShowPlatformWindow, as a window is that was not made visible at creation.
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (coversDesktop) {
+    const bool inWindow = coversDesktop && SdlStartsInWindow();
+    if (inWindow) {
+        const SDL_Rect placed = WindowedPlacementOn(0);
+        flags |= SDL_WINDOW_RESIZABLE;
+        x = placed.x;
+        y = placed.y;
+        width = placed.w;
+        height = placed.h;
+    } else if (coversDesktop) {
         // Full screen without touching the monitor's mode. It is made with the desktop's
         // size: on an X server without a window manager a 0 × 0 one would stay 1 × 1. A
         // full-screen window already stands above the rest while it has the focus; pinning it
@@ -363,6 +448,9 @@ WindowHandle CreatePlatformWindow(std::uint32_t exStyle, const char* className, 
         return nullptr;
     if (SDL_Surface* icon = SdlIconSurface(windowClass->icon))
         SDL_SetWindowIcon(sdlWindow.get(), icon);
+    // Resized as a window, it never shrinks below the picture's own size.
+    if (coversDesktop)
+        SDL_SetWindowMinimumSize(sdlWindow.get(), kPictureWidth, kPictureHeight);
 
     WindowHandle window = SdlAddWindow(windowClass->procedure, std::move(sdlWindow), nullptr);
     PlatformWindow* record = SdlFindWindow(window);
@@ -370,6 +458,8 @@ WindowHandle CreatePlatformWindow(std::uint32_t exStyle, const char* className, 
     record->classCursor = windowClass->cursor;
     record->exStyle = exStyle;
     record->style = style;
+    record->switchable = coversDesktop;
+    record->windowed = inWindow;
     return window;
 }
 

@@ -1,5 +1,7 @@
 # Shared by the end-to-end scripts: a private X server, a work folder, screenshots and pixels.
 # Sourced; sets DISPLAY and $work, and cleans up on exit (killing $game if still running).
+# The screen is 640 x 480 unless XVFB_SCREEN names another (WxHxDEPTH); XVFB_OPTIONS are
+# further options for the server.
 set -euo pipefail
 export SDL_VIDEODRIVER=x11
 # In sanitizer builds: the GL driver and libdbus leave allocations behind at exit from
@@ -23,7 +25,7 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" ${XVFB_OPTIONS:-} -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"

@@ -172,46 +172,88 @@ TEST(LightRays, ChannelsGatherLightUntil254Then255) {
     EXPECT_EQ(dest.changed(kOld).size(), 320u);
 }
 
+// Each walker there is (on a processor without the vector lanes, the lane walkers run the
+// portable one).
+constexpr TRayWalker kWalkers[] = {TRayWalker::SixteenLanes, TRayWalker::EightLanes,
+                                   TRayWalker::Portable};
+
+const char* Name(TRayWalker walker) {
+    switch (walker) {
+    case TRayWalker::Fastest:
+        return "fastest";
+    case TRayWalker::SixteenLanes:
+        return "sixteen-lane";
+    case TRayWalker::EightLanes:
+        return "eight-lane";
+    case TRayWalker::Portable:
+        return "portable";
+    }
+    return "?";
+}
+
+// Every walker leaves the plain walk's frame, every pixel of it, and nothing outside it.
+void ExpectThePlainFrame(const TLightRays& rays, const std::vector<uint32_t>& source, uint32_t fill,
+                         int lx, int ly) {
+    std::vector<uint32_t> expected(kWidth * kHeight, fill);
+    PlainAllRays(source.data(), expected.data(), lx, ly, rays);
+    for (const TRayWalker walker : kWalkers) {
+        GuardedFrame dest(fill);
+        TLightRays copy = rays;
+        copy.CastAllRays(source.data(), dest.frame(), lx, ly, walker);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dest.frame()))
+            << Name(walker) << " walker, light " << lx << "," << ly << ", fill 0x" << std::hex
+            << fill;
+        EXPECT_TRUE(dest.guardsHold(fill)) << Name(walker) << " walker";
+    }
+}
+
+std::vector<uint32_t> Dark(unsigned seed) {
+    std::vector<uint32_t> pixels = Noise(seed);
+    for (uint32_t& p : pixels)
+        p &= 0xFF1F1F1Fu;
+    return pixels;
+}
+
 TEST(LightRays, AllRaysMatchThePlainWalkInTheirOrder) {
     // Later rays overwrite earlier ones and each corner is reached twice: the plain walk in
     // the same order must give the same frame, byte for byte. Bright noise saturates within
     // about a hundred pixels, dark noise never; destinations with and without fourth bytes.
-    std::vector<uint32_t> dark = Noise(11);
-    for (uint32_t& p : dark)
-        p &= 0xFF1F1F1Fu;
-    const std::vector<uint32_t> sources[] = {Noise(7), dark};
+    const std::vector<uint32_t> sources[] = {Noise(7), Dark(11)};
     const std::pair<int, int> lights[] = {{160, 120}, {0, 0},   {319, 239}, {0, 239},
                                           {319, 0},   {160, 0}, {160, 239}, {37, 201}};
-    for (const uint32_t fill : {kOld, kOld & 0x00FFFFFFu}) {
-        for (const std::vector<uint32_t>& source : sources) {
-            TLightRays rays;
-            for (const auto& [lx, ly] : lights) {
-                GuardedFrame dest(fill);
-                std::vector<uint32_t> expected(kWidth * kHeight, fill);
-                rays.CastAllRays(source.data(), dest.frame(), lx, ly);
-                PlainAllRays(source.data(), expected.data(), lx, ly);
-                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dest.frame()))
-                    << "light " << lx << "," << ly << ", fill 0x" << std::hex << fill;
-                EXPECT_TRUE(dest.guardsHold(fill));
-            }
-        }
-    }
-    // A smaller rectangle and rays cut short by maxSteps.
+    for (const uint32_t fill : {kOld, kOld & 0x00FFFFFFu})
+        for (const std::vector<uint32_t>& source : sources)
+            for (const auto& [lx, ly] : lights)
+                ExpectThePlainFrame(TLightRays(), source, fill, lx, ly);
+
+    // A smaller rectangle (its sides no multiple of four or eight rays) and rays cut short by
+    // maxSteps, or long enough for the whole frame.
     TLightRays rays;
     rays.left = 13;
     rays.top = 7;
     rays.right = 301;
     rays.bottom = 190;
-    rays.maxSteps = 45;
-    for (const auto& [lx, ly] : {std::pair{13, 7}, std::pair{150, 100}, std::pair{300, 189}}) {
-        GuardedFrame dest(0);
-        std::vector<uint32_t> expected(kWidth * kHeight, 0);
-        rays.CastAllRays(sources[0].data(), dest.frame(), lx, ly);
-        PlainAllRays(sources[0].data(), expected.data(), lx, ly, rays);
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dest.frame()))
-            << "light " << lx << "," << ly;
-        EXPECT_TRUE(dest.guardsHold(0));
-    }
+    for (const int maxSteps : {45, 1000})
+        for (const auto& [lx, ly] :
+             {std::pair{13, 7}, std::pair{150, 100}, std::pair{300, 189}, std::pair{14, 189}}) {
+            rays.maxSteps = maxSteps;
+            ExpectThePlainFrame(rays, sources[0], 0, lx, ly);
+        }
+}
+
+TEST(LightRays, EveryLightPointLeavesThePlainFrame) {
+    // Light points all over the frame: on every edge (where rays run along it), next to the
+    // corners and edges, and inside, each on a dark picture with a few bright pixels, so that
+    // some rays saturate late and most never do.
+    std::vector<uint32_t> source = Dark(21);
+    for (size_t i = 0; i < source.size(); i += 97)
+        source[i] |= 0x00F0F0F0u;
+    std::vector<std::pair<int, int>> lights;
+    for (const int x : {0, 1, 2, 7, 8, 9, 61, 159, 160, 161, 250, 311, 312, 317, 318, 319})
+        for (const int y : {0, 1, 7, 8, 9, 119, 120, 121, 231, 238, 239})
+            lights.emplace_back(x, y);
+    for (const auto& [lx, ly] : lights)
+        ExpectThePlainFrame(TLightRays(), source, (lx + ly) % 2 == 0 ? 0 : kOld, lx, ly);
 }
 
 TEST(LightRays, ChannelsSaturateAtTheSamePixelAsThePlainWalk) {
@@ -225,26 +267,24 @@ TEST(LightRays, ChannelsSaturateAtTheSamePixelAsThePlainWalk) {
                     source[y * kWidth + x] = std::max(std::abs(x - 100), std::abs(y - 90)) < radius
                                                  ? inner
                                                  : 0x00FFFFFFu;
-            GuardedFrame dest(0);
-            std::vector<uint32_t> expected(kWidth * kHeight, 0);
-            TLightRays rays;
-            rays.CastAllRays(source.data(), dest.frame(), 100, 90);
-            PlainAllRays(source.data(), expected.data(), 100, 90);
-            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dest.frame()))
-                << "radius " << radius << ", inner 0x" << std::hex << inner;
+            SCOPED_TRACE(testing::Message()
+                         << "radius " << radius << ", inner 0x" << std::hex << inner);
+            ExpectThePlainFrame(TLightRays(), source, 0, 100, 90);
         }
     }
 }
 
 TEST(LightRays, TheFourthByteIsNeverWritten) {
     const std::vector<uint32_t> source = Noise(3);
-    GuardedFrame dest(0);
-    for (size_t i = 0; i < kWidth * kHeight; ++i)
-        dest.frame()[i] = static_cast<uint32_t>(i % 251) << 24;
-    TLightRays rays;
-    rays.CastAllRays(source.data(), dest.frame(), 100, 50);
-    for (size_t i = 0; i < kWidth * kHeight; ++i)
-        ASSERT_EQ(dest.frame()[i] >> 24, i % 251) << "pixel " << i;
+    for (const TRayWalker walker : kWalkers) {
+        GuardedFrame dest(0);
+        for (size_t i = 0; i < kWidth * kHeight; ++i)
+            dest.frame()[i] = static_cast<uint32_t>(i % 251) << 24;
+        TLightRays rays;
+        rays.CastAllRays(source.data(), dest.frame(), 100, 50, walker);
+        for (size_t i = 0; i < kWidth * kHeight; ++i)
+            ASSERT_EQ(dest.frame()[i] >> 24, i % 251) << Name(walker) << ", pixel " << i;
+    }
 }
 
 TEST(LightRays, PixelsOffTheRectangleKeepTheirContents) {

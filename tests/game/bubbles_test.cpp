@@ -1,6 +1,6 @@
-#include <cstdlib>
 #include <set>
 
+#include "support/random.h"
 #include "world_fixture.h"
 
 namespace {
@@ -193,12 +193,12 @@ TEST_F(WorldTest, PopReleasesTheEnemyIntoTheLowestFreeSlot) {
         enemies[0].alive = enemies[1].alive = enemies[3].alive = 1;
         enemies[2] = {9, 9, 3, 2, 0, 1, 0, 1, 7}; // free; col, row, frame, frameTimer stay
         TBubble b{150, 100, 0, 0, 2, 1, 0, 1, 0, 0, 0};
-        std::srand(seed);
-        const int32_t expectedFacing = std::rand() % 2;
-        const int next = std::rand();
-        std::srand(seed);
+        SeedRand(seed);
+        const int32_t expectedFacing = Rand() % 2;
+        const int next = Rand();
+        SeedRand(seed);
         UpdateBubble(b); // rises to y 101, then pops
-        EXPECT_EQ(std::rand(), next) << "exactly one rand() call";
+        EXPECT_EQ(Rand(), next) << "exactly one Rand() call";
         const TEnemy& e = enemies[2];
         EXPECT_EQ(e.alive, 1);
         EXPECT_EQ(e.x, 150);
@@ -222,11 +222,11 @@ TEST_F(WorldTest, PopWithNoFreeSlotLosesTheEnemy) {
     for (TEnemy& e : enemies)
         e = {50, 8, 0, 0, 0, 1, 1, 0, 0};
     TBubble b{150, 100, 0, 0, 2, 1, 0, 1, 0, 0, 0};
-    std::srand(5);
-    const int first = std::rand();
-    std::srand(5);
+    SeedRand(5);
+    const int first = Rand();
+    SeedRand(5);
     UpdateBubble(b);
-    EXPECT_EQ(std::rand(), first);
+    EXPECT_EQ(Rand(), first);
     EXPECT_EQ(b.active, 0);
     EXPECT_EQ(b.holdsEnemy, 1);
     for (const TEnemy& e : enemies)
@@ -290,18 +290,18 @@ TEST_F(WorldTest, DrawBubbleClampsToTheFrame) {
 TEST_F(WorldTest, StillBubbleJittersWithFourRandCalls) {
     std::set<int32_t> xs, ys;
     for (unsigned seed = 1; seed <= 64; ++seed) {
-        std::srand(seed);
+        SeedRand(seed);
         int r[5];
         for (int& value : r)
-            value = std::rand();
+            value = Rand();
         const int32_t dx = (r[0] % 2 == 1 ? -1 : 1) * (r[1] % 2);
         const int32_t dy = (r[2] % 2 == 1 ? -1 : 1) * (r[3] % 2);
 
         std::fill(frame.begin(), frame.end(), kBackground);
         const TBubble b{100, 100, 0, 0, 2, 0, 50, 1, 0, 1, 0};
-        std::srand(seed);
+        SeedRand(seed);
         DrawBubble(b, &bubble.image, &pop.image, &trapped.image, frame.data());
-        EXPECT_EQ(std::rand(), r[4]) << "seed " << seed;
+        EXPECT_EQ(Rand(), r[4]) << "seed " << seed;
         EXPECT_EQ(FindTopLeft(frame, kBubbleColour), std::make_pair(100 + dx, 124 + dy))
             << "seed " << seed;
         xs.insert(dx);
@@ -317,11 +317,11 @@ TEST_F(WorldTest, OnlyAStillActiveBubbleCallsRand) {
     };
     for (const Case c : {Case{1, 0, 0}, Case{0, 1, 5}, Case{0, 1, 0}}) {
         const TBubble b{100, 100, 0, 0, 2, 0, 50, c.active, 0, c.still, c.popTimer};
-        std::srand(11);
-        const int first = std::rand();
-        std::srand(11);
+        SeedRand(11);
+        const int first = Rand();
+        SeedRand(11);
         DrawBubble(b, &bubble.image, &pop.image, &trapped.image, frame.data());
-        EXPECT_EQ(std::rand(), first) << c.active << c.still << c.popTimer;
+        EXPECT_EQ(Rand(), first) << c.active << c.still << c.popTimer;
     }
 }
 

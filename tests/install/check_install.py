@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Checks what `cmake --install` and `cpack -G DEB` make of a build tree.
 
-  check_install.py files BUILD SOURCE
+  check_install.py files BUILD SOURCE VERSION
       installs BUILD into a temporary prefix and checks the game, the desktop entry
       (with desktop-file-validate), the hicolor icons (each the window icon, resource
-      102, at its size) and the manual page (rendered by man without a warning)
+      102, at its size), the manual page (rendered by man without a warning) and the
+      AppStream metadata (with appstreamcli validate --no-net)
   check_install.py deb BUILD SOURCE VERSION
       builds the Debian package into a temporary directory and checks its fields, its
-      files and that its dependencies name the package of every library the game uses
+      files, its changelog and copyright, that its dependencies name the package of every
+      library the game uses, and that lintian finds no error in it
 """
 
 import gzip
@@ -18,8 +20,11 @@ import struct
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 import zlib
 from pathlib import Path
+
+APPSTREAM_ID = "org.example.vrok"
 
 failures = []
 
@@ -138,7 +143,28 @@ def parse_desktop(text):
     return entry
 
 
-def check_files(build, source):
+def check_metainfo(path, desktop_dir, version):
+    """The AppStream metadata validates, launches the installed menu entry and names this
+    release. Returns the release's date (None when it cannot be read)."""
+    tool = shutil.which("appstreamcli")
+    if check(tool is not None, "appstreamcli not found (Debian package appstream)"):
+        r = run([tool, "validate", "--no-net", str(path)])
+        check(r.returncode == 0, f"appstreamcli validate fails:\n{r.stdout}{r.stderr}")
+    root = ET.parse(path).getroot()
+    check(root.findtext("id") == APPSTREAM_ID, f"metainfo id is {root.findtext('id')!r}")
+    launchable = root.findtext("launchable[@type='desktop-id']") or ""
+    check((desktop_dir / launchable).is_file(),
+          f"metainfo launches {launchable!r}, which is not installed")
+    for tag in ("name", "summary", "description", "metadata_license", "project_license",
+                "content_rating"):
+        check(root.find(tag) is not None, f"metainfo has no <{tag}>")
+    release = root.find("releases/release")
+    check(release is not None and release.get("version") == version,
+          f"metainfo's release is not {version}")
+    return release.get("date") if release is not None else None
+
+
+def check_files(build, source, version):
     tga = read_tga((source / "res/images/102.tga").read_bytes())
     with tempfile.TemporaryDirectory(prefix="vrok-install-") as tmp:
         prefix = Path(tmp) / "prefix"
@@ -150,6 +176,12 @@ def check_files(build, source):
 
         game = prefix / "bin/vrok"
         check(game.is_file() and os.access(game, os.X_OK), "bin/vrok is missing or not executable")
+        for debian_only in ("games", "share/doc"):
+            check(not (prefix / debian_only).exists(), f"{debian_only} is installed outside "
+                  "the Debian package")
+        metainfo = prefix / f"share/metainfo/{APPSTREAM_ID}.metainfo.xml"
+        if check(metainfo.is_file(), f"{metainfo.relative_to(prefix)} is missing"):
+            check_metainfo(metainfo, prefix / "share/applications", version)
 
         desktop = prefix / "share/applications/vrok.desktop"
         if check(desktop.is_file(), "share/applications/vrok.desktop is missing"):
@@ -224,6 +256,50 @@ def package_of(path):
     return None
 
 
+def check_debian_documents(root, fields, version):
+    """The changelog's latest entry is this version, by the maintainer, dated as the
+    metainfo's release; the copyright file is in Debian's machine-readable format."""
+    doc = root / "usr/share/doc/vrok"
+    if (doc / "changelog.gz").is_file():
+        text = gzip.decompress((doc / "changelog.gz").read_bytes()).decode()
+        m = re.match(r"vrok \(([^)]+)\) \S+; urgency=\S+\n", text)
+        check(m is not None and m.group(1) == version,
+              f"the changelog's latest entry is not version {version}:\n{text[:80]}")
+        trailer = re.search(r"^ -- (.+?)  (.+)$", text, re.M)
+        check(trailer is not None and trailer.group(1) == fields["Maintainer"],
+              "the changelog's entry is not signed by the package's maintainer")
+        metainfo = root / f"usr/share/metainfo/{APPSTREAM_ID}.metainfo.xml"
+        if trailer and metainfo.is_file():
+            date = ET.parse(metainfo).getroot().find("releases/release").get("date")
+            r = run(["date", "-u", "-d", trailer.group(2), "+%Y-%m-%d"])
+            check(r.stdout.strip() == date,
+                  f"the changelog is dated {trailer.group(2)}, the metainfo's release {date}")
+    if (doc / "copyright").is_file():
+        text = (doc / "copyright").read_text()
+        check(text.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                              "copyright-format/1.0/\n"),
+              "the copyright file is not in the machine-readable format")
+
+
+def start_lintian(deb):
+    """Starts lintian on the package (it takes a while; the other checks run meanwhile)."""
+    tool = shutil.which("lintian")
+    if not check(tool is not None, "lintian not found (Debian package lintian)"):
+        return None
+    return subprocess.Popen([tool, "--tag-display-limit", "0", str(deb)], text=True,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def check_lintian(process):
+    """lintian finds no error in the package (warnings and notes are allowed)."""
+    if process is None:
+        return
+    stdout, stderr = process.communicate()
+    errors = [line for line in stdout.splitlines() if line.startswith("E:")]
+    check(process.returncode in (0, 1) and not errors and "E:" not in stderr,
+          f"lintian finds errors (exit {process.returncode}):\n{stdout}{stderr}")
+
+
 def check_deb(build, source, version):
     with tempfile.TemporaryDirectory(prefix="vrok-deb-") as tmp:
         out = Path(tmp)
@@ -233,6 +309,7 @@ def check_deb(build, source, version):
                      f"cpack -G DEB made {debs}:\n{r.stdout}{r.stderr}"):
             return
         deb = debs[0]
+        lintian = start_lintian(deb)
         arch = run(["dpkg", "--print-architecture"]).stdout.strip()
         check(deb.name == f"vrok_{version}_{arch}.deb", f"package file is named {deb.name}")
 
@@ -261,19 +338,25 @@ def check_deb(build, source, version):
         for line in listing.splitlines():
             parts = line.split()
             files[parts[-1]] = parts[0]
-        check(files.get("./usr/bin/vrok", "").startswith("-rwxr-xr-x"),
-              "the package has no executable ./usr/bin/vrok")
+        # A game's program belongs in /usr/games, and only there.
+        check(files.get("./usr/games/vrok", "").startswith("-rwxr-xr-x"),
+              "the package has no executable ./usr/games/vrok")
+        check("./usr/bin/vrok" not in files, "the package also holds ./usr/bin/vrok")
         for path in ("./usr/share/applications/vrok.desktop",
                      "./usr/share/icons/hicolor/32x32/apps/vrok.png",
-                     "./usr/share/man/man6/vrok.6.gz"):
+                     "./usr/share/man/man6/vrok.6.gz",
+                     f"./usr/share/metainfo/{APPSTREAM_ID}.metainfo.xml",
+                     "./usr/share/doc/vrok/copyright",
+                     "./usr/share/doc/vrok/changelog.gz"):
             check(files.get(path, "").startswith("-rw-r--r--"), f"the package lacks {path}")
 
         # Every library the packaged game is linked with (its own NEEDED entries, not what
         # those pull in) comes from a package that Depends names.
         root = out / "root"
         r = run(["dpkg-deb", "-x", str(deb), str(root)])
-        game = root / "usr/bin/vrok"
+        game = root / "usr/games/vrok"
         if check(r.returncode == 0 and game.is_file(), "cannot unpack the package"):
+            check_debian_documents(root, fields, version)
             needed = set(re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]",
                                     run(["readelf", "-d", str(game)]).stdout))
             check(len(needed) > 0, "readelf finds no NEEDED library in the game")
@@ -287,11 +370,12 @@ def check_deb(build, source, version):
                       f"{m.group(1)} comes from {owner}, which Depends does not name: "
                       f"{fields['Depends']}")
             check(not needed, f"ldd does not resolve {sorted(needed)}")
+        check_lintian(lintian)
 
 
 def main(argv):
-    if len(argv) >= 4 and argv[1] == "files":
-        check_files(Path(argv[2]), Path(argv[3]))
+    if len(argv) >= 5 and argv[1] == "files":
+        check_files(Path(argv[2]), Path(argv[3]), argv[4])
     elif len(argv) >= 5 and argv[1] == "deb":
         check_deb(Path(argv[2]), Path(argv[3]), argv[4])
     else:

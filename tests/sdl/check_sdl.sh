@@ -79,6 +79,10 @@ start_smoke() {
         return 1
     fi
     sed -n 's/^ready/renderer:/p' "$work/out"
+    # Xvfb gives no direct rendering, so OpenGL could only rasterise in software: the
+    # backend draws with SDL's own software renderer instead.
+    [ -n "${SDL_RENDER_DRIVER:-}" ] || grep -q '^ready [0-9]* software ' "$work/out" ||
+        fail "depth $1: not SDL's software renderer under Xvfb"
     # Presented is not yet on the screen: wait until the screen shows more than black.
     for _ in $(seq 100); do
         import -window root "png:$work/first.png"

@@ -25,3 +25,11 @@ target_link_libraries(x_error PRIVATE vrok_platform_sdl X11::X11)
 add_test(NAME sdl.x_error COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_x_error.sh
                                   $<TARGET_FILE:x_error>)
 set_tests_properties(sdl.x_error PROPERTIES LABELS "sdl;xserver" TIMEOUT 60)
+
+# The start-up dialog worked by a game pad (SDL's virtual game controllers). A dialog shows
+# only where somebody could answer it, so these run on a real X server (Xvfb).
+add_executable(test_sdl_dialog_pad ${CMAKE_CURRENT_LIST_DIR}/dialog/dialog_pad_test.cpp)
+target_link_libraries(test_sdl_dialog_pad PRIVATE vrok_display vrok_platform_sdl GTest::gtest_main)
+add_test(NAME sdl.dialog_pad COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/on_xvfb.sh
+                                     $<TARGET_FILE:test_sdl_dialog_pad>)
+set_tests_properties(sdl.dialog_pad PROPERTIES LABELS "sdl;xserver" TIMEOUT 120 RUN_SERIAL TRUE)

@@ -126,6 +126,29 @@ TEST_F(RunWatchTest, TheRunClockMustNotGoBackTurnNegativeOrStall) {
     EXPECT_GT(watch.elapsed, 36'000'000);
 }
 
+TEST_F(RunWatchTest, AClockPastItsTimersRangeReadsMinusOneByDesign) {
+    // 2^31 ms after its start the timer answers -1: noted once, not reported, not checked on.
+    NullAdvanceClock((2147483647LL - 5000) * kTicksPerMs); // the last reading that fits
+    EXPECT_EQ(CheckGameFrame(watch, NullClockTicks()), "");
+    EXPECT_EQ(watch.runClockPastAt, 0);
+    NullAdvanceClock(kTicksPerMs);
+    EXPECT_EQ(CheckGameFrame(watch, NullClockTicks()), "");
+    EXPECT_EQ(watch.runClockPastAt, 3);
+    EXPECT_EQ(NextFrame(), "");
+
+    // The title's clock started after the last presentation before it: a -1 within its range
+    // is still a fault, one past it is not.
+    NoteEarlierFrame(watch, NullClockTicks());
+    titleReport = {0, 0, 160, 239};
+    EXPECT_EQ(CheckTitleFrame(watch, NullClockTicks()), "");
+    NullAdvanceClock(1000 * kTicksPerMs);
+    titleReport = {-1, -1, 160, 239};
+    EXPECT_NE(CheckTitleFrame(watch, NullClockTicks()).find("negative time"), std::string::npos);
+    NullAdvanceClock(2147483647LL * kTicksPerMs);
+    EXPECT_EQ(CheckTitleFrame(watch, NullClockTicks()), "");
+    EXPECT_EQ(watch.titleClockPastAt, 3);
+}
+
 TEST_F(RunWatchTest, TheTitleLightStaysInsideTheFrameAndItsClockMoves) {
     titleReport = {0, 0, 160, 239};
     EXPECT_EQ(CheckTitleFrame(watch, NullClockTicks()), "");

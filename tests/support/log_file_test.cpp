@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "support/log_file.h"
@@ -21,6 +25,13 @@ std::tm At(int year, int month, int day, int hour, int minute) {
     time.tm_hour = hour;
     time.tm_min = minute;
     return time;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::vector<std::string> Lines(const fs::path& path) {
@@ -142,6 +153,66 @@ TEST_F(LogFileTest, LinesThatCannotBeWrittenAreSkipped) {
     later.Finish();
     EXPECT_FALSE(fs::exists(vanishing));
     EXPECT_EQ(later.file, nullptr);
+}
+
+TEST_F(LogFileTest, ASymbolicLinkAtTheLogsPathIsNeverFollowed) {
+    // Another user of a shared directory plants the link, before the run or between lines.
+    const fs::path target = dir / "precious.txt";
+    const fs::path log = dir / "soundsystem.log";
+    for (bool plantedLater : {false, true}) {
+        std::ofstream(target) << "keep me\n";
+        fs::remove(log);
+        if (!plantedLater)
+            fs::create_symlink(target, log);
+        TLogFile run(log.string().c_str());
+        if (plantedLater) {
+            fs::remove(log);
+            fs::create_symlink(target, log);
+        }
+        run.Write("a line");
+        run.Finish();
+        EXPECT_EQ(ReadAll(target), "keep me\n") << "planted later: " << plantedLater;
+        EXPECT_TRUE(fs::is_symlink(log));
+        EXPECT_EQ(run.file, nullptr);
+    }
+
+    // A dangling link does not create its target.
+    fs::remove(log);
+    const fs::path absent = dir / "absent.txt";
+    fs::create_symlink(absent, log);
+    TLogFile dangling(log.string().c_str());
+    dangling.Write("a line");
+    dangling.Finish();
+    EXPECT_FALSE(fs::exists(absent));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(absent)));
+}
+
+TEST_F(LogFileTest, AFifoOrDeviceAtTheLogsPathIsNeitherWaitedOnNorWritten) {
+    // Without a reader, opening a FIFO for writing would wait for one; with a reader, the log
+    // would go into it.
+    const fs::path fifo = dir / "soundsystem.log";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        TLogFile unread(fifo.c_str());
+        unread.Write("a line");
+        unread.Finish();
+    }
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    TLogFile read(fifo.c_str());
+    read.Write("a line");
+    read.Finish();
+    char byte = 0;
+    EXPECT_EQ(::read(reader, &byte, 1), 0) << "nothing was written into the FIFO";
+    close(reader);
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+
+    // A device: the log goes on without a file, its name kept as given.
+    TLogFile device("/dev/null");
+    device.Write("a line");
+    device.Finish();
+    EXPECT_STREQ(device.name, "/dev/null");
+    EXPECT_EQ(device.file, nullptr);
 }
 
 } // namespace

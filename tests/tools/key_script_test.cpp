@@ -35,3 +35,13 @@ TEST(KeyScript, RejectsMalformedLinesNamingTheLine) {
         EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
     }
 }
+
+TEST(KeyScript, SkipsAByteOrderMarkAtTheStartOnly) {
+    std::vector<KeyEvent> events;
+    std::string error;
+    EXPECT_TRUE(ParseKeyScript("\xEF\xBB\xBFwait RETURN down\n", &events, &error)) << error;
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0].atWait);
+    EXPECT_FALSE(ParseKeyScript("1 UP down\n\xEF\xBB\xBFwait RETURN down\n", &events, &error));
+    EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
+}

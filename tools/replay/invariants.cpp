@@ -65,6 +65,13 @@ std::string CheckReading(const char* what, std::int32_t reading, std::int32_t* l
     return {};
 }
 
+// Whether `ticks` of the counter are more milliseconds than the timer can answer: it rounds to
+// the nearest millisecond and answers -1 from 2^31 - 1/2 ms on.
+bool PastTimerRange(std::int64_t ticks, std::int64_t frequency) {
+    return static_cast<__int128>(ticks) * 2000 >=
+           static_cast<__int128>(frequency) * ((std::int64_t{1} << 32) - 1);
+}
+
 std::string CheckWorld(const TRunWatch& watch) {
     std::string problem =
         CheckPlace("player", -1, player.x, player.y, player.col, player.row, kMaxPlayerY);
@@ -127,9 +134,15 @@ std::string CheckGameFrame(TRunWatch& watch, std::int64_t ticks) {
     if (!problem.empty() || run.runClock == nullptr || run.runClock->frequency <= 0)
         return problem;
 
+    if (watch.runClockPastAt != 0)
+        return {};
     // Read a copy: the run's own clock keeps its state exactly as the game left it.
     TTimer clock = *run.runClock;
     const std::int32_t elapsed = clock.Elapsed();
+    if (elapsed == -1 && PastTimerRange(clock.reading - clock.start, clock.frequency)) {
+        watch.runClockPastAt = watch.gameFrames;
+        return {};
+    }
     if (elapsed < 0)
         return Say("the run clock reads %ld ms: negative time", elapsed);
     if (watch.gameSeen && elapsed < watch.elapsed)
@@ -147,6 +160,10 @@ std::string CheckGameFrame(TRunWatch& watch, std::int64_t ticks) {
     return {};
 }
 
+void NoteEarlierFrame(TRunWatch& watch, std::int64_t ticks) {
+    watch.titleStartBound = ticks;
+}
+
 std::string CheckTitleFrame(TRunWatch& watch, std::int64_t ticks) {
     ++watch.titleFrames;
     if (!Within(titleReport.lightX, 0, 319) || !Within(titleReport.lightY, 0, 239))
@@ -155,6 +172,15 @@ std::string CheckTitleFrame(TRunWatch& watch, std::int64_t ticks) {
     std::int64_t frequency = 0;
     if (!QueryCounterFrequency(&frequency))
         return {}; // without a counter the title's readings are -1 by design
+    if (watch.titleClockPastAt != 0)
+        return {};
+    // The title's clock started after the last presentation before the title: from there, the
+    // time it measures is at most this long.
+    if (titleReport.t1 == -1 && titleReport.t2 == -1 &&
+        PastTimerRange(ticks - watch.titleStartBound, frequency)) {
+        watch.titleClockPastAt = watch.titleFrames;
+        return {};
+    }
     const std::int32_t readings[2] = {titleReport.t1, titleReport.t2};
     static const char* const kNames[2] = {"the title's t1", "the title's t2"};
     for (int i = 0; i < 2; ++i) {

@@ -2,7 +2,9 @@
 // What must hold after every presented frame of a run, checked by long unattended runs:
 // every actor inside the frame and the map, the bubble ring never catching up with a busy
 // slot, no enemy made or lost, the hit and fire counters in their ranges, and clocks that
-// never go back, never turn negative and never stall.
+// never go back, never turn negative and never stall. A clock that has run past its timer's
+// range (2^31 ms, about 24.9 days) reads -1 from then on, as the timer is made to answer; that
+// is noted, not reported, and the clock is not checked further.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +22,9 @@ struct TRunWatch {
     std::int64_t titleMovedAt[2];
     std::int64_t gameFrames; // frames checked
     std::int64_t titleFrames;
+    std::int64_t titleStartBound;  // counter ticks at the last presentation before the title
+    std::int64_t runClockPastAt;   // game frame at which the run clock passed its range, or 0
+    std::int64_t titleClockPastAt; // title frame at which the title clock passed it, or 0
 };
 
 // A watch for a new run; counts the map's enemies.
@@ -28,6 +33,10 @@ void StartRunWatch(TRunWatch& watch);
 // After a presentation of the game phase, `ticks` being the counter's reading: the world and
 // the run clock. Empty when everything holds, else the first problem found, in words.
 std::string CheckGameFrame(TRunWatch& watch, std::int64_t ticks);
+
+// After a presentation before the title phase (the loading screen): the title's clock starts
+// later than this.
+void NoteEarlierFrame(TRunWatch& watch, std::int64_t ticks);
 
 // After a presentation of the title phase: the light point inside the frame and the title
 // clock's readings moving on. Empty when everything holds.

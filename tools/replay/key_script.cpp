@@ -66,6 +66,9 @@ bool ParseWhen(std::string_view word, KeyEvent* event) {
 } // namespace
 
 bool ParseKeyScript(std::string_view text, std::vector<KeyEvent>* events, std::string* error) {
+    // Some editors begin a UTF-8 file with a byte-order mark; it is not part of the first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
     int lineNumber = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {

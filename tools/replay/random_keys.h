@@ -1,7 +1,7 @@
 #pragma once
 // Seeded random key input for long unattended runs: presses, releases and auto-repeats of the
 // keys the game reads, the same sequence for the same seed. It has a generator of its own, so
-// the C library's rand stays the game's alone and the game's own sequence is not disturbed.
+// the game's Rand sequence is not disturbed.
 // Escape and F12 are never pressed: they would end the run.
 
 #include <cstdint>
