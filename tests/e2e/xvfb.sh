@@ -92,3 +92,6 @@ wait_end() {
   wait "$pid" || status=$?
   return 0
 }
+# The display number is written once the server listens; that it answers is checked too.
+answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+wait_for 20 answers || fail "Xvfb does not answer on $DISPLAY"
