@@ -124,7 +124,7 @@ class SdlDialog {
         Show();
         while (!model_.ended) {
             SDL_Event event;
-            if (NextEvent(&event, kIdleWaitMs) != 0)
+            if (NextEvent(&event, kIdleWaitMs))
                 Handle(event);
             ApplyPlacement();
             if (model_.revision != shownRevision_)

@@ -75,10 +75,14 @@ dialog_drawn() {
 }
 # True while the title's light fills the screen, and once the game's screen (mostly black
 # around its platforms) has replaced it.
-# The loading line in the middle of a black screen (the title lights the corners too).
+# The loading line on an otherwise black screen: a few thousand lit pixels, where the dialog
+# has tens of thousands, the game more and the title all. The loading screen may stay only a
+# second, so the screenshot (kept as loading.png) and its count are one quick command.
 loading_shown() {
-  shot loading
-  [ "$(pixel loading 100 50)" = 000000 ] && [ "$(lit loading 242x26+200+228)" -gt 100 ]
+  local count
+  count=$(convert x:root -write "$work/loading.png" -fill white +opaque black \
+    -format "%[fx:int(mean*w*h+0.5)]" info:)
+  [ "$count" -gt 100 ] && [ "$count" -lt 20000 ]
 }
 title_shown() { shot phase; [ "$(lit phase 640x480+0+0)" -gt 200000 ]; }
 game_shown() { shot phase; [ "$(lit phase 640x480+0+0)" -lt 150000 ]; }
@@ -91,3 +95,6 @@ wait_end() {
   wait "$pid" || status=$?
   return 0
 }
+# The display number is written once the server listens; that it answers is checked too.
+answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+wait_for 20 answers || fail "Xvfb does not answer on $DISPLAY"
