@@ -117,7 +117,7 @@ class SdlDialog {
         Show();
         while (!model_.ended) {
             SDL_Event event;
-            if (NextEvent(&event, kDialogIdleWaitMs) != 0)
+            if (NextEvent(&event, kDialogIdleWaitMs))
                 Handle(event);
             ApplyPlacement();
             if (model_.revision != shownRevision_)

@@ -21,6 +21,7 @@ tap Return
 window=$(find_window "$game" 'Vrok Demo Loader') || fail "the game window did not appear"
 # The loading line: white text in the middle of a black screen (scaled 2x on 640 x 480).
 wait_for 20 loading_shown || fail "no loading line on a black screen"
+[ "$(lit loading 242x26+200+228)" -gt 100 ] || fail "the loading line is not in the middle"
 
 wait_for 20 title_shown || fail "the title is not lit"
 shot title1

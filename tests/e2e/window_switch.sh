@@ -8,8 +8,6 @@
 # rows from windows (the usable area is 1280 x 950 at (0, 30)), so the window is 3x:
 # 960 x 720 at (160, 145).
 XVFB_SCREEN=1280x1000x24
-# The panel is a property of the root window, which a server reset would clear.
-XVFB_OPTIONS=-noreset
 source "$(dirname "$0")/xvfb.sh"
 program=$1
 export SDL_AUDIODRIVER=dummy

@@ -25,7 +25,10 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" ${XVFB_OPTIONS:-} -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: the server would otherwise reset whenever its last client leaves, refusing
+# connections for a moment (a program started then finds no display) and clearing the root
+# window's properties.
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" -noreset ${XVFB_OPTIONS:-} -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -72,10 +75,14 @@ dialog_drawn() {
 }
 # True while the title's light fills the screen, and once the game's screen (mostly black
 # around its platforms) has replaced it.
-# The loading line in the middle of a black screen (the title lights the corners too).
+# The loading line on an otherwise black screen: a few thousand lit pixels, where the dialog
+# has tens of thousands, the game more and the title all. The loading screen may stay only a
+# second, so the screenshot (kept as loading.png) and its count are one quick command.
 loading_shown() {
-  shot loading
-  [ "$(pixel loading 100 50)" = 000000 ] && [ "$(lit loading 242x26+200+228)" -gt 100 ]
+  local count
+  count=$(convert x:root -write "$work/loading.png" -fill white +opaque black \
+    -format "%[fx:int(mean*w*h+0.5)]" info:)
+  [ "$count" -gt 100 ] && [ "$count" -lt 20000 ]
 }
 title_shown() { shot phase; [ "$(lit phase 640x480+0+0)" -gt 200000 ]; }
 game_shown() { shot phase; [ "$(lit phase 640x480+0+0)" -lt 150000 ]; }
@@ -88,3 +95,6 @@ wait_end() {
   wait "$pid" || status=$?
   return 0
 }
+# The display number is written once the server listens; that it answers is checked too.
+answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+wait_for 20 answers || fail "Xvfb does not answer on $DISPLAY"

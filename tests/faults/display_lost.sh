@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The X server goes away under the running game (killed as a crash would end it) in one
+# The X server goes away under the running game (its connections closed at once) in one
 # phase of the run: the dialog, the loading wait, the title or the game. The run ends at
 # once: exit status 1, one line on stderr, the log finished with its end line.
 # Usage: display_lost.sh VROK dialog|loading|title|game
@@ -18,7 +18,9 @@ case $phase in
   *) fail "unknown phase $phase" ;;
 esac
 
-kill -9 "$xvfb"
+# Ended by a signal, the server closes every connection at once, as a crash does; unlike a
+# crash it also takes away its lock file, which another server could otherwise stumble over.
+kill "$xvfb"
 wait "$xvfb" 2>/dev/null || true
 xvfb=""
 started=$(date +%s%N)

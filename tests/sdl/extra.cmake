@@ -18,14 +18,6 @@ add_test(NAME sdl.xvfb_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_sdl.s
                                       $<TARGET_FILE:sdl_smoke>)
 set_tests_properties(sdl.xvfb_window PROPERTIES LABELS "sdl;xserver" SKIP_RETURN_CODE 77 TIMEOUT 300)
 
-# The start-up dialog worked by a game pad (SDL's virtual game controllers). A dialog shows
-# only where somebody could answer it, so these run on a real X server (Xvfb).
-add_executable(test_sdl_dialog_pad ${CMAKE_CURRENT_LIST_DIR}/dialog/dialog_pad_test.cpp)
-target_link_libraries(test_sdl_dialog_pad PRIVATE vrok_display vrok_platform_sdl GTest::gtest_main)
-add_test(NAME sdl.dialog_pad COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/on_xvfb.sh
-                                     $<TARGET_FILE:test_sdl_dialog_pad>)
-set_tests_properties(sdl.dialog_pad PROPERTIES LABELS "sdl;xserver" TIMEOUT 120 RUN_SERIAL TRUE)
-
 # An X error does not end the program: a request for a window that is gone, under Xvfb.
 find_package(X11 REQUIRED)
 add_executable(x_error ${CMAKE_CURRENT_LIST_DIR}/x11/x_error.cpp)
@@ -33,3 +25,11 @@ target_link_libraries(x_error PRIVATE vrok_platform_sdl X11::X11)
 add_test(NAME sdl.x_error COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_x_error.sh
                                   $<TARGET_FILE:x_error>)
 set_tests_properties(sdl.x_error PROPERTIES LABELS "sdl;xserver" TIMEOUT 60)
+
+# The start-up dialog worked by a game pad (SDL's virtual game controllers). A dialog shows
+# only where somebody could answer it, so these run on a real X server (Xvfb).
+add_executable(test_sdl_dialog_pad ${CMAKE_CURRENT_LIST_DIR}/dialog/dialog_pad_test.cpp)
+target_link_libraries(test_sdl_dialog_pad PRIVATE vrok_display vrok_platform_sdl GTest::gtest_main)
+add_test(NAME sdl.dialog_pad COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/on_xvfb.sh
+                                     $<TARGET_FILE:test_sdl_dialog_pad>)
+set_tests_properties(sdl.dialog_pad PROPERTIES LABELS "sdl;xserver" TIMEOUT 120 RUN_SERIAL TRUE)
