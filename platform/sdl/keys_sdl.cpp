@@ -22,12 +22,6 @@ constexpr int VK_NUMLOCK = 0x90;
 constexpr int VK_SCROLL = 0x91;
 constexpr int VK_F4 = 0x73;
 
-// Key-message lParam bits: repeat count 1, Alt held, key was already down, key going up.
-constexpr LPARAM kRepeatCountOne = 1;
-constexpr LPARAM kAltHeld = LPARAM{1} << 29;
-constexpr LPARAM kWasDown = LPARAM{1} << 30;
-constexpr LPARAM kGoingUp = static_cast<LPARAM>(std::uint32_t{1} << 31);
-
 struct KeyPair {
     SDL_Keycode key;
     int virtualKey;
@@ -143,23 +137,7 @@ KeyMessage TranslateSdlKey(const SDL_KeyboardEvent& key) {
     const bool altKey = virtualKey == VK_MENU;
     const bool alt = altKey || (mod & KMOD_ALT) != 0;
     const bool ctrl = (mod & KMOD_CTRL) != 0;
-    // Ctrl+Alt is how some keyboards type characters (AltGr): those stay ordinary keys.
-    const bool system = virtualKey == VK_F10 || (alt && !ctrl);
-
-    LPARAM lParam = kRepeatCountOne;
-    if (alt && !ctrl)
-        lParam |= kAltHeld;
-    if (!down || key.repeat != 0)
-        lParam |= kWasDown;
-    if (!down)
-        lParam |= kGoingUp;
-
-    std::uint32_t message;
-    if (system)
-        message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
-    else
-        message = down ? WM_KEYDOWN : WM_KEYUP;
-    return {message, static_cast<WPARAM>(virtualKey), lParam};
+    return ComposeKeyMessage(virtualKey, down, alt, ctrl, key.repeat != 0);
 }
 
 char CharacterFromVirtualKey(int virtualKey, bool shift, bool capsLock) {
@@ -190,7 +168,7 @@ char CharacterFromVirtualKey(int virtualKey, bool shift, bool capsLock) {
 // Alt+F4 asks the window to close, as the system menu's Close does.
 bool IsCloseKey(const Message& message) {
     return message.message == WM_SYSKEYDOWN && message.wParam == VK_F4 &&
-           (message.lParam & kAltHeld) != 0;
+           (message.lParam & kKeyAltHeld) != 0;
 }
 
 // F11 whatever the modifiers, and Alt+Enter.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/common/key_message.h"
 #include "platform/video.h"
 #include "platform/windows.h"
 
@@ -109,13 +110,7 @@ SDL_Rect SdlWindowedPlacement(const SDL_Rect& usable);
 void SdlRestoreFocus(WindowHandle window);
 
 // --- keys ---
-// A key event in the message numbering: WM_KEYDOWN / WM_KEYUP, or WM_SYSKEYDOWN /
-// WM_SYSKEYUP for F10 and keys pressed while Alt (and not Ctrl) is held.
-struct KeyMessage {
-    std::uint32_t message; // 0: the key has no virtual-key code
-    WPARAM virtualKey;
-    LPARAM lParam;
-};
+// A key event in the message numbering (platform/common/key_message.h).
 KeyMessage TranslateSdlKey(const SDL_KeyboardEvent& key);
 // The virtual-key code of an SDL key; 0 when it has none. `numLock` picks the keypad's digits
 // over its cursor keys.

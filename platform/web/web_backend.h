@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/common/key_message.h"
 #include "platform/types.h"
 
 // --- the page's functions ---
@@ -72,13 +73,8 @@ bool WebTakeInput(WebInput* input);
 void WebDropPointerMoves();
 
 // --- keys ---
-// A key of the page as a key message: WM_KEYDOWN / WM_KEYUP, or WM_SYSKEYDOWN / WM_SYSKEYUP
-// for F10 and keys pressed while Alt (and not Ctrl) is held.
-struct WebKeyMessage {
-    std::uint32_t message;
-    WPARAM virtualKey;
-    LPARAM lParam;
-};
+// A key of the page as a key message (platform/common/key_message.h).
+using WebKeyMessage = KeyMessage;
 WebKeyMessage TranslateWebKey(int virtualKey, bool down, int flags);
 
 // --- clock ---
